@@ -1,7 +1,6 @@
-// Entry point: chooses the platform and runs the program.
-#include <cstdio>
+// Entry point: runs the program on the platform that fits where it was
+// started (a terminal, or plain text output).
+#include "platform/platform_main.h"
+#include "platform/proof_screen.h"
 
-int main() {
-  std::puts("Lanternkit: terminal platform not built yet");
-  return 0;
-}
+int main() { return lk::platform::RunOnPlatform(lk::platform::RunProofScreen); }
