@@ -88,8 +88,10 @@ Glyph GlyphFor(std::uint8_t ch, const TerminalCaps& caps) {
   const char letter = LineDrawingLetter(ch);
   if (letter != 0 && !caps.acs_on.empty()) {
     const char mapped = caps.acs[static_cast<std::size_t>(letter)];
-    // acsc may map a letter onto a control byte; that must never go out.
-    if (static_cast<unsigned char>(mapped) >= 0x20 && mapped != 0x7F) {
+    // acsc may map a letter onto a control byte (a console's own symbols);
+    // neither a C0 nor a C1 control may go out.
+    const auto byte = static_cast<unsigned char>(mapped);
+    if (byte >= 0x20 && byte != 0x7F && (byte < 0x80 || byte > 0x9F)) {
       g.bytes.assign(1, mapped);
       g.alternate = true;
       return g;

@@ -51,7 +51,11 @@ TEST(CellEncodingTest, NoByteEverBecomesAControlCharacter) {
   TerminalCaps hostile = LineDrawingCaps();
   hostile.acs['q'] = '\x1b';  // a broken acsc must not let ESC through
   hostile.acs['x'] = '\x7f';
-  for (const TerminalCaps& caps : {Utf8Caps(), LineDrawingCaps(), AsciiCaps(), hostile}) {
+  hostile.acs['l'] = '\x9b';  // an 8-bit CSI
+  hostile.acs['k'] = '\x04';
+  TerminalCaps console = LineDrawingCaps();  // a console mapping onto its own code page
+  console.acs['a'] = '\xb1';
+  for (const TerminalCaps& caps : {Utf8Caps(), LineDrawingCaps(), AsciiCaps(), hostile, console}) {
     for (int b = 0; b < 256; ++b) {
       const Glyph g = GlyphFor(static_cast<std::uint8_t>(b), caps);
       ASSERT_FALSE(g.bytes.empty()) << b;
@@ -59,11 +63,13 @@ TEST(CellEncodingTest, NoByteEverBecomesAControlCharacter) {
         const auto u = static_cast<unsigned char>(c);
         EXPECT_TRUE(u >= 0x20 && u != 0x7F) << "byte " << b << " gives " << int{u};
         if (!caps.utf8) {
-          EXPECT_LT(u, 0x80) << b;
+          EXPECT_TRUE(u < 0x80 || (g.alternate && u >= 0xA0)) << b;
         }
       }
     }
   }
+  EXPECT_EQ(GlyphFor(0xB0, console).bytes, "\xb1");
+  EXPECT_EQ(GlyphFor(0xC9, hostile).bytes, "+");
 }
 
 TEST(CellEncodingTest, LinesUseTheAlternateSetWhereTheTerminalHasIt) {
