@@ -338,8 +338,16 @@ std::vector<TextSourceProblem> CheckTextLibraryUse(const std::vector<TextSourceL
 
 std::vector<TextSourceProblem> FindTextLibraryProblems(const TextSource& source) {
   std::vector<TextSourceProblem> problems = source.problems;
-  auto use = CheckTextLibraryUse(source.lines);
-  problems.insert(problems.end(), use.begin(), use.end());
+  // A row refused while parsing leaves its line out; saying so again as a
+  // missing line would only repeat the same fault.
+  const auto refused = [&](const TextSourceProblem& problem) {
+    return problem.source_row == 0 &&
+           std::any_of(source.problems.begin(), source.problems.end(),
+                       [&](const TextSourceProblem& p) { return p.number == problem.number; });
+  };
+  for (auto& problem : CheckTextLibraryUse(source.lines)) {
+    if (!refused(problem)) problems.push_back(std::move(problem));
+  }
   return problems;
 }
 
