@@ -240,7 +240,7 @@ void CheckUse(const TextLineUse& use, const std::vector<TextSourceLine>& lines,
   for (int n = use.first; n <= use.last; ++n) {
     const TextSourceLine* line = FindLine(lines, n);
     if (line == nullptr) {
-      problems.push_back({0, n, "is missing; " + std::string(use.screen) + " reads it"});
+      problems.push_back({0, n, "is missing (read by " + std::string(use.screen) + ")"});
       continue;
     }
     const int width = Width(line->text);
@@ -248,8 +248,8 @@ void CheckUse(const TextLineUse& use, const std::vector<TextSourceLine>& lines,
       const std::string room = use.min_width == use.max_width ? "exactly " + Decimal(use.max_width)
                                                               : "at most " + Decimal(use.max_width);
       problems.push_back({line->source_row, n,
-                          "is " + Decimal(width) + " characters wide; " + std::string(use.screen) +
-                              " takes " + room});
+                          "is " + Decimal(width) + " characters wide; " + room + " fit (" +
+                              std::string(use.screen) + ")"});
     }
   }
 }
@@ -260,7 +260,7 @@ std::string JoinedNames(const JoinedText& joined) {
     if (n == 0) break;
     names += (names.empty() ? "" : "+") + Decimal(n);
   }
-  return names;
+  return (joined.lines[1] == 0 ? "line " : "lines ") + names;
 }
 
 // Rows of a joined text as shown: split at "|" in an alert, one row elsewhere.
@@ -287,17 +287,18 @@ void CheckJoined(const JoinedText& joined, const std::vector<TextSourceLine>& li
     text += line->text;
   }
   const auto rows = ShownRows(text, joined.in_alert);
-  const std::string where = "lines " + JoinedNames(joined) + " in " + std::string(joined.screen);
+  const std::string where = JoinedNames(joined) + " in " + std::string(joined.screen) +
+                            (joined.lines[1] == 0 ? " makes" : " make");
   if (static_cast<int>(rows.size()) > joined.max_rows) {
     problems.push_back({first_row, 0,
-                        where + " make " + Decimal(static_cast<int>(rows.size())) +
+                        where + " " + Decimal(static_cast<int>(rows.size())) +
                             " rows; there is room for " + Decimal(joined.max_rows)});
   }
   for (std::string_view row : rows) {
     const int width = Width(row) + joined.added;
     if (width > joined.max_width) {
       problems.push_back({first_row, 0,
-                          where + " make a row " + Decimal(width) + " wide; there is room for " +
+                          where + " a row " + Decimal(width) + " wide; there is room for " +
                               Decimal(joined.max_width)});
     }
   }
