@@ -91,7 +91,7 @@ class DosFiles {
   bool Exists(std::string_view dos_name) noexcept;
 
   // Directory search over a sorted snapshot: bare host names of the ordinary
-  // files the specification matches. A folder on the way that does not exist
+  // files a specification matches. A folder on the way that does not exist
   // simply matches nothing; a malformed specification or an unmapped drive
   // raises its error.
   std::optional<std::string> FindFirst(std::string_view dos_spec);
