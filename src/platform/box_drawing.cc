@@ -2,9 +2,7 @@
 
 namespace lk::platform {
 
-const BorderGlyphs& BorderForStyle(int style) {
-  return style == 2 ? kDoubleBorder : kSingleBorder;
-}
+const BorderGlyphs& BorderForStyle(int style) { return style == 2 ? kDoubleBorder : kSingleBorder; }
 
 void DrawFrame(Screen& screen, int row1, int col1, int row2, int col2, const BorderGlyphs& glyphs,
                std::uint8_t attr) {

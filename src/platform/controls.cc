@@ -34,8 +34,7 @@ bool StateAllowed(int kind, int state) {
 bool IsScrollBar(int kind) { return kind == kVerticalScrollBar || kind == kHorizontalScrollBar; }
 
 int TrackLength(const Button& b) {
-  const int length =
-      b.kind == kVerticalScrollBar ? b.row2 - b.row1 + 1 : b.col2 - b.col1 + 1;
+  const int length = b.kind == kVerticalScrollBar ? b.row2 - b.row1 + 1 : b.col2 - b.col1 + 1;
   return length - 2;
 }
 
@@ -68,8 +67,7 @@ void PlaceButton(Button& b, int row1, int col1, int row2, int col2) {
 }
 
 // Writes a cell of a window's inside (window-relative), clipped to it.
-void PutInside(Toolkit& tk, const Window& w, int row, int col, std::uint8_t ch,
-               std::uint8_t attr) {
+void PutInside(Toolkit& tk, const Window& w, int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (row < 1 || row > w.Height() || col < 1 || col > w.Width()) return;
   tk.screen().Put(w.row1 - 1 + row, w.col1 - 1 + col, ch, attr);
 }
@@ -81,8 +79,7 @@ struct ButtonColours {
 };
 
 ButtonColours ColoursOf(const Window& w) {
-  return {MakeAttributeByte(w.text_fore, w.text_back),
-          MakeAttributeByte(w.highlight, w.text_back),
+  return {MakeAttributeByte(w.text_fore, w.text_back), MakeAttributeByte(w.highlight, w.text_back),
           FocusAttribute(w.text_fore, w.text_back, w.highlight)};
 }
 
@@ -96,11 +93,11 @@ void DrawPushButton(Toolkit& tk, const Window& w, const Button& b, bool focused)
   face += " >";
   for (int i = 0; i < width; ++i) {
     const bool bracket = i == 0 || i == width - 1;
-    std::uint8_t attr = bracket ? (b.state == kButtonDefault ? c.highlight : c.text)
-                                : (focused ? c.focus : c.text);
+    std::uint8_t attr =
+        bracket ? (b.state == kButtonDefault ? c.highlight : c.text) : (focused ? c.focus : c.text);
     if (b.state == kButtonPressed) attr = c.focus;
-    PutInside(tk, w, b.row1, b.col1 + i, static_cast<std::uint8_t>(face[static_cast<std::size_t>(i)]),
-              attr);
+    PutInside(tk, w, b.row1, b.col1 + i,
+              static_cast<std::uint8_t>(face[static_cast<std::size_t>(i)]), attr);
   }
 }
 
@@ -143,6 +140,43 @@ std::uint8_t FocusAttribute(int fore, int back, int highlight) {
     if (bg != (back & 7)) return MakeAttributeByte(back & 15, bg);
   }
   return MakeAttributeByte(back & 15, 0);
+}
+
+Button LoosePushButton(std::string_view caption, int state, int row, int col) {
+  Button b;
+  b.used = true;
+  b.kind = kPushButton;
+  b.state = state;
+  b.caption = std::string(caption.substr(0, kMaxCaptionLength));
+  PlaceButton(b, row, col, 0, 0);
+  return b;
+}
+
+void DrawLooseButton(Toolkit& tk, int window, const Button& button, bool focused) {
+  if (const Window* w = OwnerOf(tk, window)) DrawPushButton(tk, *w, button, focused);
+}
+
+bool LooseButtonAt(const Toolkit& tk, int window, const Button& button, int row, int col) {
+  const Window* w = OwnerOf(tk, window);
+  if (!w) return false;
+  const int r = row - w->row1 + 1;
+  const int c = col - w->col1 + 1;
+  return r >= button.row1 && r <= button.row2 && c >= button.col1 && c <= button.col2;
+}
+
+std::vector<int> ButtonRowColumns(const std::vector<int>& widths, int width) {
+  int total = 0;
+  for (int w : widths) total += w;
+  const int n = static_cast<int>(widths.size());
+  if (n == 0 || total + n - 1 > width) return {};
+  const int gap = std::max((width - total) / (n + 1), 1);
+  int col = 1 + (width - total - gap * (n - 1)) / 2;
+  std::vector<int> cols;
+  for (int w : widths) {
+    cols.push_back(col);
+    col += w + gap;
+  }
+  return cols;
 }
 
 void AddButton(Toolkit& tk, int handle, int state, std::string_view caption, int row1, int col1,
@@ -212,8 +246,8 @@ void DrawEditField(Toolkit& tk, int handle, bool focused) {
   const std::string shown = VisibleText(f.line, f.visible_length);
   const std::uint8_t attr = MakeAttributeByte(f.fore, f.back);
   for (int i = 0; i < f.visible_length; ++i) {
-    PutInside(tk, *w, f.row, f.col + i, static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i)]),
-              attr);
+    PutInside(tk, *w, f.row, f.col + i,
+              static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i)]), attr);
   }
   if (!focused) return;
   Screen& screen = tk.screen();

@@ -92,8 +92,9 @@ void SetCaret(EditLine& line, int caret, int visible_length) {
 
 std::string VisibleText(const EditLine& line, int visible_length) {
   visible_length = std::max(visible_length, 0);
-  std::string out = line.text.substr(std::min(static_cast<std::size_t>(line.scroll), line.text.size()),
-                                     static_cast<std::size_t>(visible_length));
+  std::string out =
+      line.text.substr(std::min(static_cast<std::size_t>(line.scroll), line.text.size()),
+                       static_cast<std::size_t>(visible_length));
   out.resize(static_cast<std::size_t>(visible_length), ' ');
   return out;
 }

@@ -114,8 +114,8 @@ void SetShortcutKey(Toolkit& tk, int menu, int item, std::string_view key) {
 
 void SetMenuColors(Toolkit& tk, int fore, int back, int highlight, int disabled_fore,
                    int cursor_fore, int cursor_back, int cursor_highlight) {
-  tk.menus.colors = {fore, back, highlight, disabled_fore, cursor_fore, cursor_back,
-                     cursor_highlight};
+  tk.menus.colors = {fore,        back,        highlight,       disabled_fore,
+                     cursor_fore, cursor_back, cursor_highlight};
 }
 
 void LayoutMenuBar(Toolkit& tk) {
