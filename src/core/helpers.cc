@@ -4,7 +4,7 @@
 #include <new>
 
 #include "core/program.h"
-#include "errors/error_trap.h"
+#include "errors/helper_error_trap.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 
@@ -115,8 +115,7 @@ void SplitFirst(std::string& text, std::string_view separators, std::string& tok
   text = k < n ? text.substr(k) : std::string{};
 }
 
-void SplitString(std::string_view text, std::string_view separators,
-                 std::span<std::string> parts) {
+void SplitString(std::string_view text, std::string_view separators, std::span<std::string> parts) {
   std::string rest(text);
   for (std::string& part : parts) {
     SplitFirst(rest, separators, part);

@@ -70,10 +70,6 @@ void ErrorTrap(core::Program& p, TrapInstance instance, int code);
 // columns 10 to 69.
 void ErrorFrame(platform::Screen& s);
 
-// The helpers' short trap: "Error" and the code on a cleared screen, exit code
-// 0, no log.
-[[noreturn]] void HelperErrorTrap(core::Program& p, int code);
-
 // Makes `instance` the trap in force for the lifetime of the scope.
 class TrapScope {
  public:
@@ -109,7 +105,7 @@ decltype(auto) UnderTrap(core::Program& p, TrapInstance instance, F&& operation)
 // DosFiles::Open under the trap in force: a permission-denied failure is
 // handed to the trap, and the same open runs again when the trap returns.
 // Other failures go on to the caller.
-void OpenGuarded(core::Program& p, int channel, std::string_view dos_name,
-                 platform::OpenMode mode, platform::Access access, int record_length = 128);
+void OpenGuarded(core::Program& p, int channel, std::string_view dos_name, platform::OpenMode mode,
+                 platform::Access access, int record_length = 128);
 
 }  // namespace lk::errors

@@ -37,6 +37,11 @@ void PutCells(platform::Screen& screen, const ClockState& c, bool blank) {
 
 // Fills the time text from the tick count since midnight.
 void ComputeTime(ClockState& c, std::uint32_t ticks) {
+  // The 12-hour format without seconds writes its suffix over the second
+  // colon; put the colons back each time, or a later format with seconds
+  // would show the old suffix letter between minutes and seconds.
+  c.time_text[2] = ':';
+  c.time_text[5] = ':';
   const std::uint32_t t = (ticks & 0xFFFFFF) >> 1;
   std::uint32_t h = t / kHalfTicksPerHour;
   std::uint32_t r = t % kHalfTicksPerHour;

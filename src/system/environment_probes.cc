@@ -58,8 +58,7 @@ Version Get4DosVersion(core::Program& p) {
 Version GetDesqViewVersion(core::Program& p) {
   // A set-date call with the impossible date "DESQ": DOS refuses it with
   // AL = FFh, DesqView answers with its version instead.
-  const platform::Registers r =
-      Call(p, kDosInterrupt, {.ax = 0x2B01, .cx = 0x4445, .dx = 0x5351});
+  const platform::Registers r = Call(p, kDosInterrupt, {.ax = 0x2B01, .cx = 0x4445, .dx = 0x5351});
   if (r.al() == 0xFF) return {};
   // Version 2.00 answers 0002h instead of 0200h.
   if (r.bx == 0x0002) return {2, 0};
