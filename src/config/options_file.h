@@ -1,0 +1,60 @@
+// The options file "Lantkit.opt" in the program home: exactly one 285-byte
+// options record (layout in options_record.h). Every screen loads it before it
+// works, so changes made by the package's other programs are seen; every
+// change is written at once, whole. The file is never held open: each
+// operation opens it on channel 2, shared with every other opener, and closes
+// it again.
+//
+// Its start-up check (options_check.h) comes with this header, as every
+// caller of the check loads the options too.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "config/options_check.h"
+#include "config/options_record.h"
+#include "platform/dos_files.h"
+
+namespace lk::core {
+struct Program;
+}
+
+namespace lk::config {
+
+inline constexpr int kOptionsChannel = 2;
+inline constexpr int kStartupNodeChannel = 8;
+inline constexpr std::string_view kOptionsVersionTag = "v1.0 ";
+
+// The eleven flags as a load found them.
+struct OptionFlags {
+  std::array<bool, kOptionFlagCount> set{};
+  bool operator[](OptionFlag flag) const { return set[static_cast<std::size_t>(flag - 1)]; }
+};
+
+// Finds the program home, then replaces the held record and the program-wide
+// MemoryDisplay, SoundOn and VantroStampLog from the file. A missing file is
+// created empty; bytes a short file lacks read as zero.
+OptionFlags LoadOptions(core::Program& p);
+
+// Writes the held record as the whole file, in one write.
+void SaveOptions(core::Program& p);
+
+// HomeDir + "Lantkit.opt".
+std::string OptionsPath(const core::Program& p);
+
+// Opens the options file on its channel under the trap in force, recording
+// the file kind first, as every open of it does. Binary opens create a
+// missing file.
+void OpenOptions(core::Program& p, platform::Access access);
+
+// Reads the record from the start of the open file into the held record.
+void ReadHeldOptions(core::Program& p);
+
+// The idle time before the screen-burn saver starts, in seconds. A stored
+// value below 1 counts as 5 minutes. The settings store 1..40; a damaged
+// value of 547 or more, whose 60-fold product no longer fits the 16-bit
+// arithmetic the delay was designed for, counts as the longest setting, 40.
+int SaverSeconds(const OptionsRecord& record);
+
+}  // namespace lk::config

@@ -1,0 +1,63 @@
+// Fixed-width fields of the program's binary records. The options and node
+// files are read by the package's DOS programs, so their records are built and
+// taken apart byte by byte here, never by copying a host struct: int16 fields
+// are two's complement with the low byte first, text fields are a fixed number
+// of bytes, blank-padded on the right when the program stores a value and cut at
+// their width. A field the program never stored keeps whatever bytes it held
+// (zero bytes in a newly built file), so a record read and written again comes
+// out byte for byte the same.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lk::config {
+
+template <std::size_t N>
+using TextField = std::array<char, N>;
+
+template <std::size_t N>
+using ReservedBytes = std::array<std::uint8_t, N>;
+
+// The field's bytes as stored, padding included.
+template <std::size_t N>
+std::string RawText(const TextField<N>& field) {
+  return std::string(field.data(), N);
+}
+
+// Stores a value the way the DOS programs expect it: blank-padded, cut at N.
+template <std::size_t N>
+void StoreText(TextField<N>& field, std::string_view value) {
+  field.fill(' ');
+  for (std::size_t i = 0; i < N && i < value.size(); ++i) field[i] = value[i];
+}
+
+// Reads `out.size()` bytes from `bytes` at `offset`; the caller guarantees the
+// range lies inside.
+void GetBytes(std::string_view bytes, std::size_t offset, char* out, std::size_t n);
+void PutBytes(std::string& bytes, std::size_t offset, const char* in, std::size_t n);
+
+std::int16_t GetInt16(std::string_view bytes, std::size_t offset);
+void PutInt16(std::string& bytes, std::size_t offset, std::int16_t value);
+
+template <std::size_t N>
+void GetField(std::string_view bytes, std::size_t offset, TextField<N>& field) {
+  GetBytes(bytes, offset, field.data(), N);
+}
+template <std::size_t N>
+void PutField(std::string& bytes, std::size_t offset, const TextField<N>& field) {
+  PutBytes(bytes, offset, field.data(), N);
+}
+template <std::size_t N>
+void GetField(std::string_view bytes, std::size_t offset, ReservedBytes<N>& field) {
+  GetBytes(bytes, offset, reinterpret_cast<char*>(field.data()), N);
+}
+template <std::size_t N>
+void PutField(std::string& bytes, std::size_t offset, const ReservedBytes<N>& field) {
+  PutBytes(bytes, offset, reinterpret_cast<const char*>(field.data()), N);
+}
+
+}  // namespace lk::config

@@ -1,0 +1,44 @@
+// Directory search as a DOS program sees it. A search takes a sorted snapshot
+// of one folder and hands the matching names out one by one, so files created
+// or deleted while the program walks the list do not disturb it.
+//
+// Only ordinary files take part: after following links, regular files; never
+// folders, dangling links, devices, pipes or sockets (which are only looked
+// at, never opened), never hidden names (starting with a dot), never names
+// that are not legal 8.3 names (compared without case) or that a DOS program
+// would reach as a device. Names come back as the host spells them.
+//
+// Wildcards follow the DOS 8+3 field rules: name and pattern are each spread
+// into an 8-character name field and a 3-character extension field padded
+// with blanks (longer parts cut); "*" fills the rest of its field with "?",
+// anything after it in that field is ignored; "?" matches any character, the
+// padding blank included. So "*" and "*." match only names without an
+// extension, "*.*" every name, "ABC?.TXT" both ABC.TXT and ABCD.TXT, and
+// "A*C.TXT" is "A*.TXT".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lk::platform {
+
+bool MatchesDosPattern(std::string_view name, std::string_view pattern);
+
+// The names of a host folder that a search with the pattern returns, sorted
+// by bytes. A folder that cannot be read gives DosError by its errno.
+std::vector<std::string> SearchFolder(const std::string& host_folder, std::string_view pattern);
+
+// One search in progress: find first starts it, find next continues it.
+class DirSearch {
+ public:
+  std::optional<std::string> First(std::vector<std::string> snapshot);
+  std::optional<std::string> Next();
+
+ private:
+  std::vector<std::string> names_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace lk::platform
