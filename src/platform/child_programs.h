@@ -65,6 +65,8 @@ class HostChildPrograms : public ChildPrograms {
 
  private:
   int Run(const ChildCommand& command, const TerminalHandover& handover);
+  // An executable named by a host path, a DOS path or a bare name on PATH.
+  std::optional<std::string> UsableProgram(const std::string& value) const;
 
   const DriveMap& drives_;
   const Environment& env_;

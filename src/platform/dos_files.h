@@ -91,7 +91,7 @@ class DosFiles {
   bool Exists(std::string_view dos_name) noexcept;
 
   // Directory search over a sorted snapshot: bare host names of the ordinary
-  // files the specification matches. A folder on the way that does not exist
+  // files a specification matches. A folder on the way that does not exist
   // simply matches nothing; a malformed specification or an unmapped drive
   // raises its error.
   std::optional<std::string> FindFirst(std::string_view dos_spec);
@@ -101,6 +101,12 @@ class DosFiles {
   struct Channel;
   Channel& Get(int channel);
   Channel& GetFor(int channel, bool writing);
+  int OpenHostFile(const Located& loc, Channel& ch, Access access);
+  // Offsets below 0 write at the descriptor's own position (append, output).
+  static std::size_t ReadAt(Channel& ch, std::int64_t at, char* out, std::size_t n);
+  static void WriteAt(Channel& ch, std::int64_t at, std::string_view bytes);
+  static std::int64_t RecordOffset(const Channel& ch, std::int64_t record);
+  static int PeekByte(Channel& ch);  // -1 at the end
 
   const DriveMap& drives_;
   std::array<std::unique_ptr<Channel>, kMaxChannel + 1> channels_;

@@ -30,7 +30,7 @@ struct DosPath {
   bool trailing_separator = false;  // "C:\PCB\" names a folder, not a file
 };
 
-// Splits a path. Raises DosError 64 for NUL or control bytes, a drive prefix
+// Splits a path. Raises DosError 64 for an empty text, NUL or control bytes, a drive prefix
 // that is not a letter, or a colon inside a name; 76 for an over-long text.
 // Wildcards are left in; callers that need one file refuse them.
 DosPath ParseDosPath(std::string_view text);

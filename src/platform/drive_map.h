@@ -71,6 +71,8 @@ class DriveMap {
   std::string CurrentFolder() const;
   // Host folder of the current DOS folder.
   std::string CurrentHostFolder() const;
+  // The canonical host folder the program was started in.
+  const std::string& StartDir() const { return start_dir_; }
 
  private:
   struct Drive {
@@ -84,6 +86,7 @@ class DriveMap {
   std::vector<std::string> Normalize(const DosPath& path, char drive) const;
 
   std::array<std::optional<Drive>, 26> drives_;
+  std::string start_dir_;
   char current_drive_ = 'C';
   std::vector<std::string> current_folder_;  // host names below the root
 };

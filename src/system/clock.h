@@ -26,14 +26,14 @@ struct ClockState {
   bool installed = false;
   // Hours at 0-1, ':' at 2, minutes 3-4, ':' at 5, seconds 6-7, suffix 8-9.
   std::array<char, 10> time_text = {'0', '0', ':', '0', '0', ':', '0', '0', 'x', 'm'};
-  std::uint8_t width = 10;         // characters shown, from the first
-  std::int16_t suffix_place = 8;   // 0-based place of "am"/"pm"; 0 = 24-hour
+  std::uint8_t width = 10;        // characters shown, from the first
+  std::int16_t suffix_place = 8;  // 0-based place of "am"/"pm"; 0 = 24-hour
   bool seconds_shown = true;
-  std::uint8_t refresh = 9;        // ticks between redraws
-  std::uint8_t countdown = 0;      // ticks left until the next redraw
+  std::uint8_t refresh = 9;    // ticks between redraws
+  std::uint8_t countdown = 0;  // ticks left until the next redraw
   std::uint8_t attribute = 7;
   std::uint8_t row = 1;
-  std::uint8_t column = 0;         // 0 = right-aligned, resolved when switched on
+  std::uint8_t column = 0;  // 0 = right-aligned, resolved when switched on
   bool retrace_writes = false;
   // The cell of the first character, fixed when the clock is switched on.
   int screen_row = 1;

@@ -1,0 +1,41 @@
+// The text window, dialog and menu toolkit. Its state is one plain object, a
+// Toolkit over the Machine; every operation is a free function taking it and
+// keeping the name the program knows it by (OpenWindow, ShowAlert, PollMenu,
+// MenuChoice, ...). All drawing goes to the Machine's video memory and all
+// input comes from its keyboard buffer and mouse, so the same code runs on the
+// terminal and on the headless test platform. Including this header gives the
+// whole toolkit.
+#pragma once
+
+#include "platform/alert.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/list_box.h"
+#include "platform/machine.h"
+#include "platform/menu.h"
+#include "platform/mouse.h"
+#include "platform/toolkit_types.h"
+#include "platform/window.h"
+
+namespace lk::platform {
+
+struct Toolkit {
+  // The lifetime of `machine` must exceed that of the toolkit.
+  explicit Toolkit(Machine& m) : machine(m) {}
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
+
+  Machine& machine;
+  WindowTable windows;
+  ControlTable controls;
+  DialogEvent event;
+  MenuSystem menus;
+  MouseRecord mouse;
+
+  Screen& screen() { return machine.screen(); }
+};
+
+// Prints a fatal message at the screen's cursor and ends the program.
+[[noreturn]] void ToolkitFatal(Toolkit& tk, std::string_view message);
+
+}  // namespace lk::platform
