@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/program.h"
 #include "core/text_library.h"
+#include "platform/dos_files.h"
 #include "platform/program_exit.h"
 #include "platform/toolkit.h"
 #include "system/clock.h"

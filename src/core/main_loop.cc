@@ -8,6 +8,7 @@
 #include "core/main_screen.h"
 #include "core/program.h"
 #include "core/text_library.h"
+#include "platform/dos_files.h"
 #include "platform/program_exit.h"
 #include "platform/toolkit.h"
 #include "system/clock.h"
