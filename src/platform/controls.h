@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/edit_line.h"
 #include "platform/toolkit_types.h"
@@ -90,6 +91,16 @@ int ButtonAt(const Toolkit& tk, int window, int row, int col);
 int EditFieldAt(const Toolkit& tk, int window, int row, int col);
 // Removes every control that belongs to the window.
 void RemoveControls(Toolkit& tk, int window);
+
+// A push button that is no control of the table (the alert's and the list
+// box's own), drawn in `window`; its columns follow from the caption.
+Button LoosePushButton(std::string_view caption, int state, int row, int col);
+void DrawLooseButton(Toolkit& tk, int window, const Button& button, bool focused);
+bool LooseButtonAt(const Toolkit& tk, int window, const Button& button, int row, int col);
+// Left columns for push buttons of the given widths spread over a row of
+// `width` inner columns with equal gaps; empty when they do not fit with at
+// least one blank between them.
+std::vector<int> ButtonRowColumns(const std::vector<int>& widths, int width);
 
 // The colours that show the focus against text colours fore on back: back on
 // the first of highlight, fore, 7, 0 that differs from back (as a background).

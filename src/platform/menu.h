@@ -116,5 +116,7 @@ bool OfferKeyToMenus(Toolkit& tk, const std::string& key);
 // Opens the menu under a left press on row 1, when there is one; returns
 // whether it did.
 bool OfferBarPressToMenus(Toolkit& tk, int col);
+// Draws a title on the bar, in the cursor colours while its menu is open.
+void DrawMenuTitle(Toolkit& tk, int menu, bool open);
 
 }  // namespace lk::platform

@@ -84,7 +84,7 @@ void AnswerInterrupt(const MachineFacts& facts, int vector, Registers& regs) {
 
 bool IsNetworkFileSystem(std::uint64_t magic) {
   for (std::uint32_t m : kNetworkMagic) {
-    if (static_cast<std::uint32_t>(magic) == m) return true;
+    if (magic == m) return true;
   }
   return false;
 }
@@ -110,9 +110,10 @@ bool HostProbes::HomeOnNetwork() const {
     return false;  // a home that cannot be found is on no network
   }
 #if defined(__linux__)
+  // Magic numbers are 32-bit; a 32-bit f_type holds the larger ones as negatives.
   struct statfs fs {};
   return statfs(folder.c_str(), &fs) == 0 &&
-         IsNetworkFileSystem(static_cast<std::uint64_t>(fs.f_type));
+         IsNetworkFileSystem(static_cast<std::uint32_t>(fs.f_type));
 #else
   return false;
 #endif

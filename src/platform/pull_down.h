@@ -5,18 +5,27 @@
 // running (the loop waits through the Machine's polls).
 #pragma once
 
+#include <vector>
+
 #include "platform/toolkit_types.h"
 
 namespace lk::platform {
 
-// How the menu was opened: from the keyboard it highlights the first
-// choosable item; from a press on its title the mouse button is still down and
-// its release decides.
-enum class PullDownStart { kKeyboard, kMousePress };
-
 // Runs the pull-down of `menu` (and any other the user moves to) until an item
-// is chosen or the user cancels. A choice becomes the waiting one; returns
-// whether one was made.
-bool RunPullDown(Toolkit& tk, int menu, PullDownStart start);
+// is chosen or the user cancels. The first choosable item starts highlighted;
+// a mouse button held down when it opens chooses where it is released. A
+// choice becomes the waiting one; returns whether one was made.
+bool RunPullDown(Toolkit& tk, int menu);
+
+// Where a menu's pull-down lies on the screen: its frame and, row by row, the
+// item each inner row shows (items hidden from view take no row).
+struct DropLayout {
+  int row1 = 0;
+  int col1 = 0;
+  int row2 = 0;
+  int col2 = 0;
+  std::vector<int> items;  // items[i] shows on screen row row1 + 1 + i
+};
+DropLayout LayoutOfDrop(const Toolkit& tk, int menu);
 
 }  // namespace lk::platform

@@ -1,0 +1,55 @@
+// The whole program over the headless platform, for tests: a virtual clock
+// and scripted input (HeadlessHost), drive C: on a temporary folder, a
+// settable environment, recording child programs and settable probes. Tests
+// drive the program's operations on `p` and look at the screen, the tones
+// and the files.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/child_programs.h"
+#include "platform/dos_files.h"
+#include "platform/drive_map.h"
+#include "platform/environment.h"
+#include "platform/headless_host.h"
+#include "platform/machine.h"
+#include "platform/probes.h"
+#include "platform/toolkit.h"
+#include "support/temp_folder.h"
+
+namespace lk::testing {
+
+inline platform::DriveMap DriveCOn(const TempFolder& folder) {
+  auto parsed = platform::DriveMap::Parse("C=" + folder.str(), folder.str());
+  return std::get<platform::DriveMap>(std::move(parsed));
+}
+
+struct HeadlessProgram {
+  HeadlessProgram() = default;
+  explicit HeadlessProgram(std::vector<std::string> env) : environment(std::move(env), drives) {}
+  // Starts the virtual clock at the given date and time of day.
+  explicit HeadlessProgram(platform::WallTime start) : host(start) {}
+
+  // Replaces the environment strings ("NAME=value", in order).
+  void SetEnvironment(std::vector<std::string> env) {
+    environment = platform::Environment(std::move(env), drives);
+  }
+  platform::Screen& screen() { return machine.screen(); }
+
+  TempFolder c;
+  platform::HeadlessHost host;
+  platform::Machine machine{host};
+  platform::DriveMap drives = DriveCOn(c);
+  platform::DosFiles files{drives};
+  platform::Toolkit toolkit{machine};
+  platform::Environment environment{{}, drives};
+  platform::FakeChildPrograms children;
+  platform::FakeProbes probes;
+  core::Program p{machine, files, toolkit, environment, children, probes};
+};
+
+}  // namespace lk::testing

@@ -1,0 +1,205 @@
+#include "system/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/machine.h"
+#include "support/headless_program.h"
+
+namespace lk::system {
+namespace {
+
+// Half-ticks in an hour, a minute and a second, as the clock counts them.
+constexpr std::uint32_t kH = 32771, kM = 546, kS = 9;
+
+class ClockTest : public ::testing::Test {
+ protected:
+  // Puts the virtual time of day on the given tick count.
+  void SetTicks(std::uint32_t ticks) {
+    h.host.SetTime({2026, 12, 22, (ticks + 0.5) / platform::kTicksPerSecond});
+    ASSERT_EQ(h.machine.Ticks(), ticks);
+  }
+  void SetHalfTicks(std::uint32_t half_ticks) { SetTicks(2 * half_ticks); }
+
+  // Configures as the program does, switches on and lets one tick draw.
+  std::string Show(bool hour24, bool seconds) {
+    ConfigureClock(h.p, hour24, seconds, 9, 1, 70, MakeAttribute(14, 1), 0);
+    SwitchClock(h.p, 1);
+    ClockTick(h.p);
+    return h.screen().Text(1, 70, 10);
+  }
+
+  testing::HeadlessProgram h;
+};
+
+TEST_F(ClockTest, FourFormatsOfTheSameAfternoonTime) {
+  struct Case {
+    bool hour24, seconds;
+    const char* shown;  // the ten cells from column 70
+  };
+  const Case cases[] = {
+      {false, true, " 2:05:09pm"},
+      {false, false, " 2:05pm   "},
+      {true, true, "14:05:09  "},
+      {true, false, "14:05     "},
+  };
+  for (const Case& c : cases) {
+    SetHalfTicks(14 * kH + 5 * kM + 9 * kS);
+    h.screen().Fill(1, 1, 1, 80, ' ', 7);
+    EXPECT_EQ(Show(c.hour24, c.seconds), c.shown) << c.hour24 << c.seconds;
+    SwitchClock(h.p, 0);
+  }
+}
+
+TEST_F(ClockTest, HoursAroundMidnightAndNoon) {
+  struct Case {
+    std::uint32_t half_ticks;
+    const char* twelve;
+    const char* twenty_four;
+  };
+  const Case cases[] = {
+      {0, "12:00:00am", " 0:00:00"},
+      {59 * kM + 59 * kS, "12:59:59am", " 0:59:59"},
+      {kH, " 1:00:00am", " 1:00:00"},
+      {11 * kH + 59 * kM, "11:59:00am", "11:59:00"},
+      {12 * kH, "12:00:00pm", "12:00:00"},
+      {12 * kH + 59 * kM, "12:59:00pm", "12:59:00"},
+      {13 * kH, " 1:00:00pm", "13:00:00"},
+      {23 * kH + 59 * kM + 59 * kS, "11:59:59pm", "23:59:59"},
+      // Sixty seconds' worth carries into the minutes, sixty minutes into
+      // the hours, and hour 24 (the last half-ticks of the day) is midnight.
+      {5 * kM + 540, "12:06:00am", " 0:06:00"},
+      {60 * kM, " 1:00:00am", " 1:00:00"},
+      {(platform::kTicksPerDay - 1) / 2, "12:00:01am", " 0:00:01"},
+  };
+  for (const Case& c : cases) {
+    SetHalfTicks(c.half_ticks);
+    EXPECT_EQ(Show(false, true), c.twelve) << c.half_ticks;
+    SwitchClock(h.p, 0);
+    EXPECT_EQ(Show(true, true).substr(0, 8), c.twenty_four) << c.half_ticks;
+    SwitchClock(h.p, 0);
+  }
+}
+
+TEST_F(ClockTest, WritesOnlyItsOwnCellsInItsAttribute) {
+  SetHalfTicks(14 * kH);
+  h.screen().Fill(1, 1, 25, 80, 'x', 0x47);
+  const platform::CellArray before = h.screen().Cells();
+  Show(true, false);
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const bool clock_cell = row == 1 && col >= 70 && col < 75;
+      const platform::Cell cell = h.screen().At(row, col);
+      if (clock_cell) {
+        EXPECT_EQ(cell.attr, 0x1E) << col;
+      } else {
+        EXPECT_EQ(cell, before[static_cast<std::size_t>((row - 1) * 80 + col - 1)])
+            << row << "," << col;
+      }
+    }
+  }
+  EXPECT_EQ(h.screen().Text(1, 70, 5), "14:00");
+}
+
+TEST_F(ClockTest, ChangingTheFormatThroughOffAndOnLeavesNoStaleCharacters) {
+  SetHalfTicks(14 * kH + 5 * kM + 9 * kS);
+  EXPECT_EQ(Show(false, true), " 2:05:09pm");
+  SwitchClock(h.p, 0);
+  EXPECT_EQ(h.screen().Text(1, 70, 10), std::string(10, ' '));
+  EXPECT_EQ(Show(true, false), "14:05     ");
+}
+
+TEST_F(ClockTest, AFormatWithSecondsAfterOneWithoutShowsBothColons) {
+  SetHalfTicks(14 * kH + 5 * kM + 9 * kS);
+  EXPECT_EQ(Show(false, false), " 2:05pm   ");
+  SwitchClock(h.p, 0);
+  EXPECT_EQ(Show(false, true), " 2:05:09pm");
+  SwitchClock(h.p, 0);
+  EXPECT_EQ(Show(true, true), "14:05:09  ");
+}
+
+TEST_F(ClockTest, RefreshIsClampedAndZeroMeansNine) {
+  struct Case {
+    int given;
+    int refresh;
+  };
+  const Case cases[] = {{0, 9}, {1, 1}, {255, 255}, {256, 255}, {300, 255}, {-1, 255}};
+  for (const Case& c : cases) {
+    ConfigureClock(h.p, 0, 1, c.given, 1, 70, 30, 0);
+    EXPECT_EQ(h.p.clock.refresh, c.refresh) << c.given;
+  }
+}
+
+TEST_F(ClockTest, RedrawsOnTheFirstTickAndThenEveryRefreshTicks) {
+  SetHalfTicks(14 * kH);
+  ConfigureClock(h.p, 1, 0, 3, 1, 70, 30, 0);
+  SwitchClock(h.p, 1);
+  ClockTick(h.p);
+  EXPECT_EQ(h.screen().Text(1, 70, 5), "14:00");
+  h.screen().PutText(1, 70, "xxxxx", 7);
+  ClockTick(h.p);
+  ClockTick(h.p);
+  EXPECT_EQ(h.screen().Text(1, 70, 5), "xxxxx");
+  ClockTick(h.p);
+  EXPECT_EQ(h.screen().Text(1, 70, 5), "14:00");
+}
+
+TEST_F(ClockTest, RunsOnTheMachinesTicksOnlyWhileSwitchedOn) {
+  SetHalfTicks(9 * kH);
+  ConfigureClock(h.p, 1, 1, 9, 1, 70, 30, 0);
+  SwitchClock(h.p, 1);
+  WaitTicks(h.p, 1);
+  EXPECT_EQ(h.screen().Text(1, 70, 5), " 9:00");
+  SwitchClock(h.p, 0);
+  h.screen().PutText(1, 70, "xxxxx", 7);
+  WaitTicks(h.p, 20);
+  EXPECT_EQ(h.screen().Text(1, 70, 5), "xxxxx");
+}
+
+TEST_F(ClockTest, SwitchingTwiceTheSameWayDoesNothingMore) {
+  SetHalfTicks(9 * kH);
+  ConfigureClock(h.p, 1, 0, 9, 1, 70, 30, 0);
+  SwitchClock(h.p, 1);
+  ConfigureClock(h.p, 1, 0, 9, 1, 10, 30, 0);  // the place counts from the next switch-on
+  SwitchClock(h.p, 1);
+  ClockTick(h.p);
+  EXPECT_EQ(h.screen().Text(1, 70, 5), " 9:00");
+  EXPECT_EQ(h.screen().Text(1, 10, 5), "     ");
+
+  SwitchClock(h.p, 0);
+  h.screen().PutText(1, 70, "xxxxx", 7);
+  SwitchClock(h.p, 0);
+  EXPECT_EQ(h.screen().Text(1, 70, 5), "xxxxx");
+}
+
+TEST_F(ClockTest, ColumnZeroPlacesTheClockAgainstTheRightEdge) {
+  SetHalfTicks(9 * kH);
+  ConfigureClock(h.p, 1, 0, 9, 3, 0, 30, 0);
+  SwitchClock(h.p, 1);
+  ClockTick(h.p);
+  EXPECT_EQ(h.screen().Text(3, 75, 5), " 9:00");
+  SwitchClock(h.p, 0);
+  ConfigureClock(h.p, 0, 0, 9, 0, 0, 30, 0);  // no row and no column: row 1
+  EXPECT_EQ(h.p.clock.row, 1);
+}
+
+TEST(WaitTicksTest, CountsChangesOfTheTickCount) {
+  testing::HeadlessProgram h;
+  WaitTicks(h.p, 0);
+  EXPECT_EQ(h.host.Elapsed(), 0);
+  WaitTicks(h.p, 18);
+  EXPECT_GT(h.host.Elapsed(), 17 / platform::kTicksPerSecond);
+  EXPECT_LE(h.host.Elapsed(), 18 / platform::kTicksPerSecond + 1e-3);
+}
+
+TEST(MakeAttributeTest, ComposesForegroundBackgroundAndBlink) {
+  EXPECT_EQ(MakeAttribute(14, 1), 30);
+  EXPECT_EQ(MakeAttribute(15, 4), 0x4F);
+  EXPECT_EQ(MakeAttribute(0, 7), 0x70);
+  EXPECT_EQ(MakeAttribute(16 + 4, 7), 0xF4);
+  EXPECT_EQ(MakeAttribute(31, 0), 0x8F);
+}
+
+}  // namespace
+}  // namespace lk::system
