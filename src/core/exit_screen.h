@@ -16,7 +16,8 @@ struct ExitLine {
   int row;
   int text_line;
 };
-inline constexpr std::array<ExitLine, 5> kExitLines = {{{3, 16}, {5, 17}, {7, 8}, {9, 9}, {12, 18}}};
+inline constexpr std::array<ExitLine, 5> kExitLines = {
+    {{3, 16}, {5, 17}, {7, 8}, {9, 9}, {12, 18}}};
 inline constexpr int kExitPauseTicks = 9;
 
 // Ends the program with exit code 0.

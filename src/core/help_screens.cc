@@ -14,9 +14,8 @@ constexpr int kHelpWindow = 1;
 
 void OpenHelpWindow(Program& p, const HelpScreen& screen) {
   platform::Toolkit& tk = p.toolkit;
-  platform::OpenWindow(tk, kHelpWindow, screen.row1, screen.col1, screen.row2, screen.col2, 0, 7,
-                       4, 7, 15, platform::kNo, platform::kNo, platform::kNo, platform::kYes, 1,
-                       "");
+  platform::OpenWindow(tk, kHelpWindow, screen.row1, screen.col1, screen.row2, screen.col2, 0, 7, 4,
+                       7, 15, platform::kNo, platform::kNo, platform::kNo, platform::kYes, 1, "");
   platform::SetWindowCursor(tk, 0, 1);
   platform::SetWindowColors(tk, 4, 7);
   platform::PrintInWindow(tk, platform::kPrintCentred, GetTextLine(p, screen.title_line) + " ");

@@ -112,21 +112,40 @@ void RunShell(Program& p, const Actions& actions) {
 
 void RunAction(Program& p, const Actions& actions, const DispatchEntry& e) {
   switch (e.action) {
-    case MenuAction::kNodeSetup: actions.node_setup(p); break;
-    case MenuAction::kExit: Exit(p, actions);
-    case MenuAction::kFileMaintenance: actions.file_maintenance(p); break;
-    case MenuAction::kSettingToggle: actions.setting_toggle(p, e.argument); break;
-    case MenuAction::kValuePrompt: actions.value_prompt(p, "", e.argument); break;
-    case MenuAction::kDosShell: RunShell(p, actions); return;
+    case MenuAction::kNodeSetup:
+      actions.node_setup(p);
+      break;
+    case MenuAction::kExit:
+      Exit(p, actions);
+    case MenuAction::kFileMaintenance:
+      actions.file_maintenance(p);
+      break;
+    case MenuAction::kSettingToggle:
+      actions.setting_toggle(p, e.argument);
+      break;
+    case MenuAction::kValuePrompt:
+      actions.value_prompt(p, "", e.argument);
+      break;
+    case MenuAction::kDosShell:
+      RunShell(p, actions);
+      return;
     case MenuAction::kConfigStatus:
       actions.show_config_status(p);
       Redraw(p);
       system::WaitTicks(p, kConfigStatusWaitTicks);
       return;
-    case MenuAction::kMenuHelp: actions.show_menu_help(p); break;
-    case MenuAction::kHotKeysHelp: actions.show_hot_keys_help(p); break;
-    case MenuAction::kSyntaxScreen: actions.show_syntax_screen(p); break;
-    case MenuAction::kAboutScreen: actions.show_about_screen(p); break;
+    case MenuAction::kMenuHelp:
+      actions.show_menu_help(p);
+      break;
+    case MenuAction::kHotKeysHelp:
+      actions.show_hot_keys_help(p);
+      break;
+    case MenuAction::kSyntaxScreen:
+      actions.show_syntax_screen(p);
+      break;
+    case MenuAction::kAboutScreen:
+      actions.show_about_screen(p);
+      break;
   }
   Redraw(p);
 }

@@ -11,7 +11,8 @@
 //
 // in white on blue, the key names light red, the indicators yellow. The
 // probes run at every repaint of the status line, so the indicators show the
-// present state; "OS/2" and "DV" overlap, and "DV" is painted after it.
+// present state; "OS/2" and "DV" overlap, and "OS/2", painted after "DV", covers
+// it.
 #pragma once
 
 namespace lk::core {

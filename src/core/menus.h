@@ -72,11 +72,25 @@ inline constexpr std::array<MenuEntry, 23> kMenuTree = {{
 
 // In the order they are bound: each menu's keys follow its items.
 inline constexpr std::array<ShortcutEntry, 19> kShortcutKeys = {{
-    {1, 1, "1"},  {1, 3, menu_keys::kEsc}, {2, 1, "f"},  {2, 2, "t"},
-    {2, 3, "m"},  {2, 4, "s"},             {2, 5, "e"},  {2, 6, "v"},
-    {2, 7, "b"},  {2, 8, "n"},             {2, 9, "u"},  {2, 10, "o"},
-    {2, 11, "r"}, {2, 12, "c"},            {2, 13, menu_keys::kF10}, {3, 1, menu_keys::kF1},
-    {3, 2, menu_keys::kF2}, {3, 3, menu_keys::kF3}, {3, 4, menu_keys::kF5},
+    {1, 1, "1"},
+    {1, 3, menu_keys::kEsc},
+    {2, 1, "f"},
+    {2, 2, "t"},
+    {2, 3, "m"},
+    {2, 4, "s"},
+    {2, 5, "e"},
+    {2, 6, "v"},
+    {2, 7, "b"},
+    {2, 8, "n"},
+    {2, 9, "u"},
+    {2, 10, "o"},
+    {2, 11, "r"},
+    {2, 12, "c"},
+    {2, 13, menu_keys::kF10},
+    {3, 1, menu_keys::kF1},
+    {3, 2, menu_keys::kF2},
+    {3, 3, menu_keys::kF3},
+    {3, 4, menu_keys::kF5},
 }};
 
 // Foreground, background, access letters, disabled items, cursor foreground

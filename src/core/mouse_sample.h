@@ -17,9 +17,7 @@ struct MouseSample {
   bool ButtonsDiffer(const MouseSample& other) const {
     return left != other.left || right != other.right;
   }
-  bool MovedFrom(const MouseSample& other) const {
-    return row != other.row || col != other.col;
-  }
+  bool MovedFrom(const MouseSample& other) const { return row != other.row || col != other.col; }
 };
 
 inline MouseSample SampleMouse(platform::Toolkit& tk) {

@@ -30,8 +30,7 @@ struct Program;
 
 inline constexpr int kNeedsTerminalExitCode = 1;
 inline constexpr std::string_view kNeedsTerminalMessage =
-    "Lanternkit needs a terminal for its menus; only a command line such as "
-    "/ZeroByte;C:\\LOGS\\*.LOG runs without one.";
+    "Lanternkit needs a terminal for its menus; /ZeroByte;FileSpec runs without one.";
 
 // The tail as the program sees it, from the text the shell passed.
 std::string NormalizeCommandTail(std::string_view raw);

@@ -9,7 +9,6 @@
 #include "core/program.h"
 #include "errors/error_trap.h"
 #include "platform/dos_files.h"
-#include "platform/dos_files.h"
 #include "platform/program_exit.h"
 #include "system/clock.h"
 

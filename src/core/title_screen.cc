@@ -30,11 +30,16 @@ static_assert(kBannerRow11.size() == kBannerWidth && kBannerRow12.size() == kBan
 // The banner row's text: the box's own rows, or the library line it shows.
 std::string BannerRow(Program& p, int row) {
   switch (row) {
-    case 9: return GetTextLineLeftTrimmed(p, 204);
-    case 10: return GetTextLineLeftTrimmed(p, 205);
-    case 15: return GetTextLineLeftTrimmed(p, 208);
-    case 16: return GetTextLineLeftTrimmed(p, 209);
-    default: return std::string(kBannerFixedRows[static_cast<std::size_t>(row - 11)]);
+    case 9:
+      return GetTextLineLeftTrimmed(p, 204);
+    case 10:
+      return GetTextLineLeftTrimmed(p, 205);
+    case 15:
+      return GetTextLineLeftTrimmed(p, 208);
+    case 16:
+      return GetTextLineLeftTrimmed(p, 209);
+    default:
+      return std::string(kBannerFixedRows[static_cast<std::size_t>(row - 11)]);
   }
 }
 
@@ -81,8 +86,8 @@ void Paint(Program& p) {
 
 }  // namespace
 
-const std::array<std::string_view, 4> kBannerFixedRows = {kBannerRow11, kBannerRow12,
-                                                          kBannerRow13, kBannerRow14};
+const std::array<std::string_view, 4> kBannerFixedRows = {kBannerRow11, kBannerRow12, kBannerRow13,
+                                                          kBannerRow14};
 
 void PaintTitleScreen(Program& p) {
   errors::UnderTrap(p, errors::TrapInstance::kA, [&] { Paint(p); });

@@ -53,10 +53,9 @@ void DrawPanel(core::Program& p) {
   p.machine.screen().Print(Figure([&] { return ExpandedValueText(QueryExpandedMemory(p)); }),
                            false);
   Step([&] { PrintAt(p, 22, 57, core::GetTextLine(p, 203)); });
-  p.machine.screen().Print(Figure([&] {
-                             return ConventionalValueText(p.probes.ConventionalBytesFree() / 1024);
-                           }),
-                           false);
+  p.machine.screen().Print(
+      Figure([&] { return ConventionalValueText(p.probes.ConventionalBytesFree() / 1024); }),
+      false);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 namespace lk::utilities {
 
-// Arrives with the zero-byte utility; until then the command line road returns here at once, as after an error.
+// Arrives with the zero-byte utility; until then the command line road returns here at once, as
+// after an error.
 void ZeroByteFiles(core::Program&, std::string) {}
 
 }  // namespace lk::utilities

@@ -89,9 +89,23 @@ struct CoreSession : HeadlessProgram {
       platform::EndProgram(0);
       (void)prog;
     };
-    a.zero_byte_files = [note](core::Program&, std::string spec) { note("zero byte [" + spec + "]"); };
+    a.zero_byte_files = [note](core::Program&, std::string spec) {
+      note("zero byte [" + spec + "]");
+    };
     return a;
   }
+
+  // A left click at a virtual time, delivered to the main loop in one go.
+  void ClickAt(double at, int row, int col) {
+    host.MouseAt(at, row, col, true, false);
+    host.MouseAt(at, row, col, false, false);
+  }
+  void RightClickAt(double at, int row, int col) {
+    host.MouseAt(at, row, col, false, true);
+    host.MouseAt(at, row, col, false, false);
+  }
+  // Leaves through the status line's "ESC", which keeps the status line.
+  void ExitByStatusLineAt(double at) { ClickAt(at, 25, 61); }
 
   // Runs the whole program with `tail` as its command line; the exit code.
   int Run(const std::string& tail = "") {

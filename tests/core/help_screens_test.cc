@@ -64,9 +64,8 @@ struct HelpScreensTest : ::testing::Test {
 };
 
 TEST_F(HelpScreensTest, MenuHelpPagesOverlapAndScrollAsPrinted) {
-  const std::vector<PageView> expected = {{294, 2, 309, 17},  {310, 1, 327, 18},
-                                          {336, 1, 353, 18},  {355, 1, 372, 18},
-                                          {372, 2, 386, 16},  {386, 2, 402, 18},
+  const std::vector<PageView> expected = {{294, 2, 309, 17}, {310, 1, 327, 18}, {336, 1, 353, 18},
+                                          {355, 1, 372, 18}, {372, 2, 386, 16}, {386, 2, 402, 18},
                                           {403, 5, 416, 18}};
   EXPECT_EQ(Pages(kMenuHelp), expected);
 }
@@ -76,8 +75,8 @@ TEST_F(HelpScreensTest, HotKeysHelpIsOnePage) {
 }
 
 TEST_F(HelpScreensTest, AboutPagesOfElevenLinesScrollByOne) {
-  const std::vector<PageView> expected = {{217, 2, 226, 11}, {227, 2, 231, 6}, {232, 2, 237, 7},
-                                          {238, 2, 244, 8},  {245, 2, 249, 6}, {250, 2, 254, 6},
+  const std::vector<PageView> expected = {{217, 2, 226, 11}, {227, 2, 231, 6},  {232, 2, 237, 7},
+                                          {238, 2, 244, 8},  {245, 2, 249, 6},  {250, 2, 254, 6},
                                           {255, 1, 265, 11}, {570, 1, 580, 11}, {582, 1, 592, 11}};
   EXPECT_EQ(Pages(kAboutScreen), expected);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "config/options_file.h"
 #include "core/core_session.h"
 #include "platform/keys.h"
 
@@ -51,7 +52,7 @@ TEST_F(StatusPromptsTest, PressAnyKeyEndsOnAButtonChange) {
 }
 
 TEST_F(StatusPromptsTest, PressAnyKeyBeeps) {
-  s.p.SoundOn = true;
+  config::LoadOptions(s.p);  // the tone of the options, 440 Hz
   s.host.Key("x");
   PressAnyKey(s.p);
   ASSERT_EQ(s.host.tones().size(), 1u);

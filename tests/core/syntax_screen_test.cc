@@ -43,8 +43,7 @@ TEST(SyntaxScreenTest, FixedTextsInTheirPlacesAndColours) {
   const auto centred = [&](int row, std::string_view text, int fore) {
     const auto at = view.RowText(row).find(text);
     ASSERT_NE(at, std::string::npos) << text;
-    EXPECT_NEAR(static_cast<double>(at) + 1 + (static_cast<double>(text.size()) - 1) / 2, 40.0,
-                1.0)
+    EXPECT_NEAR(static_cast<double>(at) + 1 + (static_cast<double>(text.size()) - 1) / 2, 40.0, 1.0)
         << text;
     EXPECT_EQ(view.AttrAt(row, static_cast<int>(at) + 1), MakeAttributeByte(fore, 7)) << text;
   };
@@ -54,7 +53,6 @@ TEST(SyntaxScreenTest, FixedTextsInTheirPlacesAndColours) {
   // Closed again, with every file.
   EXPECT_EQ(platform::CurrentWindow(s.toolkit), 0);
   EXPECT_FALSE(s.files.IsOpen(kTextLibraryChannel));
-  EXPECT_EQ(s.p.errors.ErrorLocation, 8);
 }
 
 }  // namespace

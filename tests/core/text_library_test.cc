@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "core/core_session.h"
-#include "system/clock.h"
 #include "errors/error_trap.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/program_exit.h"
+#include "system/clock.h"
 
 namespace lk::core {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(TextLibraryTest, MissingLibraryStopsWithThreeLines) {
     EXPECT_EQ(e.code, 0);
   }
   EXPECT_EQ(s.screen().Text(1, 1, 31), "Lanternkit Text File Not Found!");
-  EXPECT_EQ(s.screen().Text(2, 1, 27), "File name : C:\\LK\\Lantkit.dat");
+  EXPECT_EQ(s.screen().Text(2, 1, 29), "File name : C:\\LK\\Lantkit.dat");
   EXPECT_EQ(s.screen().Text(3, 1, 7), "Exiting");
   EXPECT_EQ(s.screen().AttrAt(1, 1), platform::MakeAttributeByte(15, 0));
   EXPECT_FALSE(s.files.IsOpen(2));
@@ -100,8 +100,7 @@ TEST_F(TextLibraryTest, MissingLibraryStopsTheRunningClock) {
 TEST_F(TextLibraryTest, LibraryThatCannotBeOpenedGoesToTheTrapAsTheTextLibrary) {
   // Read-only: it can be read (so it exists) but not opened read-write, the
   // way the package opens it; the trap retries and names the library.
-  std::filesystem::permissions(s.c.path() / "LK/Lantkit.dat",
-                               std::filesystem::perms::owner_write,
+  std::filesystem::permissions(s.c.path() / "LK/Lantkit.dat", std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
   int code = -1;
   try {
