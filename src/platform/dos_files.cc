@@ -336,15 +336,15 @@ bool DosFiles::Exists(std::string_view dos_name) noexcept {
   }
 }
 
-std::optional<std::string> DosFiles::FindFirst(std::string_view dos_spec) {
-  std::size_t cut = dos_spec.find_last_of("\\/");
-  if (cut == std::string_view::npos && dos_spec.size() >= 2 && dos_spec[1] == ':') cut = 1;
+std::optional<std::string> DosFiles::FindFirst(std::string_view file_spec) {
+  std::size_t cut = file_spec.find_last_of("\\/");
+  if (cut == std::string_view::npos && file_spec.size() >= 2 && file_spec[1] == ':') cut = 1;
   const std::string_view pattern =
-      cut == std::string_view::npos ? dos_spec : dos_spec.substr(cut + 1);
+      cut == std::string_view::npos ? file_spec : file_spec.substr(cut + 1);
   if (pattern.empty() || pattern == "." || pattern == "..") return search_.First({});
   Located loc;
   try {
-    loc = drives_.Locate(dos_spec, true);
+    loc = drives_.Locate(file_spec, true);
   } catch (const DosError& e) {
     // A folder that is not there holds no files.
     if (e.code() == dos_code::kPathNotFound) return search_.First({});

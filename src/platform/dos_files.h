@@ -94,7 +94,7 @@ class DosFiles {
   // files a specification matches. A folder on the way that does not exist
   // simply matches nothing; a malformed specification or an unmapped drive
   // raises its error.
-  std::optional<std::string> FindFirst(std::string_view dos_spec);
+  std::optional<std::string> FindFirst(std::string_view file_spec);
   std::optional<std::string> FindNext();
 
  private:

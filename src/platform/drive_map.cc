@@ -109,16 +109,16 @@ std::string Located::HostPath() const {
   return JoinHost(folder, host_name ? *host_name : AsciiUpper(name));
 }
 
-std::variant<DriveMap, std::string> DriveMap::Parse(std::string_view spec,
+std::variant<DriveMap, std::string> DriveMap::Parse(std::string_view entries,
                                                     const std::string& start_dir) {
   const std::optional<std::string> start = RealPath(start_dir);
   if (!start || !IsHostFolder(*start)) return "start folder " + start_dir + " cannot be used";
   DriveMap map;
   map.start_dir_ = *start;
   bool any = false;
-  for (std::size_t from = 0; from <= spec.size();) {
-    const std::size_t semi = std::min(spec.find(';', from), spec.size());
-    const std::string_view entry = Trim(spec.substr(from, semi - from));
+  for (std::size_t from = 0; from <= entries.size();) {
+    const std::size_t semi = std::min(entries.find(';', from), entries.size());
+    const std::string_view entry = Trim(entries.substr(from, semi - from));
     from = semi + 1;
     if (entry.empty()) continue;
     if (auto problem = AddEntry(map, entry, *start)) return *problem;

@@ -45,7 +45,7 @@ class DriveMap {
  public:
   // An error text naming the bad entry instead of a map: a missing folder, a
   // file where a folder is meant, a letter given twice, a malformed entry.
-  static std::variant<DriveMap, std::string> Parse(std::string_view spec,
+  static std::variant<DriveMap, std::string> Parse(std::string_view entries,
                                                    const std::string& start_dir);
 
   // Host path of an existing file or folder. DosError 71 unmapped drive, 76

@@ -81,9 +81,9 @@ DriveMap MakeMap(const test_support::TempTree& t) {
 }
 
 struct DirSearchTest : ::testing::Test {
-  std::vector<std::string> All(std::string_view spec) {
+  std::vector<std::string> All(std::string_view file_spec) {
     std::vector<std::string> names;
-    for (auto n = files.FindFirst(spec); n; n = files.FindNext()) names.push_back(*n);
+    for (auto n = files.FindFirst(file_spec); n; n = files.FindNext()) names.push_back(*n);
     return names;
   }
   test_support::TempTree t;
@@ -126,16 +126,16 @@ TEST_F(DirSearchTest, TheSnapshotIsNotDisturbedByChangesDuringTheWalk) {
 
 TEST_F(DirSearchTest, SpecificationsThatNameNoFilesMatchNothing) {
   t.File("c/data/A.TXT");
-  for (const char* spec :
+  for (const char* file_spec :
        {"C:\\NOSUCH\\*.*", "C:\\DATA\\", "C:", "C:\\DATA\\.", "C:\\DATA\\..", "C:\\DATA\\NUL",
         "C:\\DATA\\*.DOC", "C:\\..\\*.*", "C:\\DATA\\A.TXT\\*.*"}) {
-    EXPECT_EQ(files.FindFirst(spec), std::nullopt) << spec;
+    EXPECT_EQ(files.FindFirst(file_spec), std::nullopt) << file_spec;
   }
 }
 
 TEST_F(DirSearchTest, MalformedSpecificationsAndUnmappedDrivesRaise) {
   struct Case {
-    std::string spec;
+    std::string file_spec;
     int code;
   } cases[] = {
       {"Q:*.*", 71},
@@ -145,10 +145,10 @@ TEST_F(DirSearchTest, MalformedSpecificationsAndUnmappedDrivesRaise) {
   };
   for (const Case& c : cases) {
     try {
-      files.FindFirst(c.spec);
-      ADD_FAILURE() << c.spec << " raised nothing";
+      files.FindFirst(c.file_spec);
+      ADD_FAILURE() << c.file_spec << " raised nothing";
     } catch (const DosError& e) {
-      EXPECT_EQ(e.code(), c.code) << c.spec;
+      EXPECT_EQ(e.code(), c.code) << c.file_spec;
     }
   }
 }

@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "platform/dos_error.h"
 #include "platform/temp_tree.h"
@@ -24,6 +28,34 @@ int ErrorOf(F&& f) {
     return e.code();
   }
   return 0;
+}
+
+// Runs `f` in a child process under a resource limit; gives the number of the
+// DosError it raised, 0 for none.
+int CodeUnderLimit(int resource, rlim_t limit, const std::function<void()>& f) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // so an over-long write fails instead of killing
+    try {
+      // Lets a sanitizer runtime learn the type while it can still open files.
+      throw DosError(0);
+    } catch (const DosError& e) {
+      if (e.code() != 0) _exit(253);
+    }
+    const rlimit r{limit, limit};
+    int code = setrlimit(resource, &r) == 0 ? 0 : 254;
+    try {
+      if (code == 0) f();
+    } catch (const DosError& e) {
+      code = e.code();
+    } catch (...) {
+      code = 255;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 DriveMap MakeMap(const test_support::TempTree& t) {
@@ -293,6 +325,23 @@ TEST_F(DosFilesTest, KillDeletesOneFileAndReportsWhyNot) {
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { files.Kill(c.name); }), c.code) << c.name;
   EXPECT_TRUE(t.Has("c/lk/sub"));
+}
+
+TEST_F(DosFilesTest, AFullDiskAndTooManyOpenFilesHaveTheirNumbers) {
+  EXPECT_EQ(CodeUnderLimit(RLIMIT_FSIZE, 100,
+                           [&] {
+                             files.Open(1, "BIG.DAT", OpenMode::kBinary, Access::kReadWrite);
+                             files.Write(1, std::string(200, 'x'));
+                           }),
+            61);
+  EXPECT_EQ(t.Read("c/BIG.DAT"), std::string(100, 'x'));
+  EXPECT_EQ(CodeUnderLimit(RLIMIT_NOFILE, 16,
+                           [&] {
+                             for (int ch = 1; ch <= kMaxChannel; ++ch) {
+                               files.Open(ch, "MANY.DAT", OpenMode::kBinary, Access::kRead);
+                             }
+                           }),
+            67);
 }
 
 TEST_F(DosFilesTest, OpensShareAndTakeNoLocks) {

@@ -11,8 +11,8 @@
 namespace lk::platform {
 namespace {
 
-DriveMap MapOf(std::string_view spec, const std::string& start) {
-  auto parsed = DriveMap::Parse(spec, start);
+DriveMap MapOf(std::string_view entries, const std::string& start) {
+  auto parsed = DriveMap::Parse(entries, start);
   if (auto* problem = std::get_if<std::string>(&parsed)) {
     ADD_FAILURE() << *problem;
     return std::get<DriveMap>(DriveMap::Parse("", start));
@@ -45,9 +45,9 @@ struct DriveMapTest : ::testing::Test {
 };
 
 TEST_F(DriveMapTest, UnsetOrEmptyMapsCToTheStartFolder) {
-  for (const char* spec : {"", "  ; ;"}) {
-    const DriveMap map = MapOf(spec, t.Path("c"));
-    EXPECT_EQ(map.Root('C'), t.Path("c")) << spec;
+  for (const char* entries : {"", "  ; ;"}) {
+    const DriveMap map = MapOf(entries, t.Path("c"));
+    EXPECT_EQ(map.Root('C'), t.Path("c")) << entries;
     EXPECT_FALSE(map.Mapped('D'));
     EXPECT_EQ(map.CurrentDrive(), 'C');
     EXPECT_EQ(map.CurrentFolder(), "\\");
@@ -66,7 +66,7 @@ TEST_F(DriveMapTest, EntriesTakeEitherCaseColonRelativeFoldersAndReadOnly) {
 TEST_F(DriveMapTest, BadEntriesAreNamedInTheMessage) {
   const std::string file = t.Path("c/lk/Lantkit.OPT");
   struct Case {
-    std::string spec;
+    std::string entries;
     std::string entry;
     const char* problem;
   } cases[] = {
@@ -79,8 +79,8 @@ TEST_F(DriveMapTest, BadEntriesAreNamedInTheMessage) {
       {"C=", "C=", "no folder given"},
   };
   for (const Case& c : cases) {
-    auto parsed = DriveMap::Parse(c.spec, t.top());
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.spec;
+    auto parsed = DriveMap::Parse(c.entries, t.top());
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.entries;
     const std::string& text = std::get<std::string>(parsed);
     EXPECT_NE(text.find("\"" + c.entry + "\""), std::string::npos) << text;
     EXPECT_NE(text.find(c.problem), std::string::npos) << text;
