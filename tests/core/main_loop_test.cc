@@ -239,6 +239,38 @@ TEST_F(MainLoopTest, IdleDeadlineIsNotWrappedAtMidnight) {
   EXPECT_TRUE(s.saver_at.empty());
 }
 
+TEST_F(MainLoopTest, IdleTimeThatRanOutDuringAHelpOpenedByAClickStartsTheSaverAtOnce) {
+  CoreSession s({.saver_minutes = 1});
+  s.host.MouseAt(0.5, 25, 11);  // resting on the "F1", which re-arms the deadline
+  s.ClickAt(10, 25, 11);        // the click itself re-arms nothing
+  s.actions.show_menu_help = [&](Program& p) {
+    s.ran.push_back("menu help");
+    p.machine.WaitSeconds(120);  // the sysop reads for two minutes
+  };
+  s.host.KeyAt(200, std::string(kEsc));
+  s.Run();
+  ASSERT_FALSE(s.saver_at.empty());
+  EXPECT_NEAR(s.saver_at[0], 130, 0.5);
+}
+
+TEST_F(MainLoopTest, ClockIsOnAfterTheShellWhateverTheSetting) {
+  CoreSession s({.clock_on = false});
+  s.host.Key("s");
+  s.ExitByStatusLineAt(1);
+  s.Run();
+  EXPECT_EQ(s.Actions(), (Log{"shell []", "exit screen"}));
+  EXPECT_TRUE(s.p.clock.installed);
+}
+
+TEST_F(MainLoopTest, ConfigStatusRepaintsAndWaitsTwoTicks) {
+  CoreSession s;
+  s.host.Key(platform::keys::FunctionKey(10));
+  s.ExitByStatusLineAt(1);
+  s.Run();
+  EXPECT_EQ(s.Actions(), (Log{"config status", "exit screen"}));
+  EXPECT_EQ(s.screen().Text(25, 10, 9), "[F1] Help");
+}
+
 TEST_F(MainLoopTest, RightClickAsksAndOnlyYesEnds) {
   struct Case {
     const char* name;
