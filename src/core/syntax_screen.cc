@@ -1,5 +1,6 @@
 #include "core/syntax_screen.h"
 
+#include "core/helpers.h"
 #include "core/program.h"
 #include "core/status_prompts.h"
 #include "core/text_library.h"
@@ -13,9 +14,7 @@ namespace {
 constexpr std::int16_t kSyntaxScreenLocation = 8;
 constexpr int kSyntaxWindow = 1;
 
-void Show(Program& p) {
-  p.errors.ErrorLocation = kSyntaxScreenLocation;
-  OpenTextLibrary(p);
+void ShowInWindow(Program& p) {
   platform::Toolkit& tk = p.toolkit;
   platform::OpenWindow(tk, kSyntaxWindow, 6, 5, 20, 75, 0, 7, 4, 7, 15, platform::kNo,
                        platform::kNo, platform::kNo, platform::kYes, 1, "");
@@ -24,8 +23,30 @@ void Show(Program& p) {
     platform::SetWindowCursor(tk, t.row, t.col);
     platform::PrintInWindow(tk, t.mode, t.text);
   }
+}
+
+// Without a terminal a window's cells reach nobody; the same texts go out as
+// lines, with an empty line where the window leaves a row free.
+void ShowAsLines(Program& p) {
+  platform::Screen& s = p.machine.screen();
+  int last_row = kSyntaxTexts.front().row;
+  for (const SyntaxText& t : kSyntaxTexts) {
+    if (t.row > last_row + 1) s.Print("", true);
+    s.Print(TrimBlanks(t.text), true);
+    last_row = t.row;
+  }
+}
+
+void Show(Program& p) {
+  p.errors.ErrorLocation = kSyntaxScreenLocation;
+  OpenTextLibrary(p);
+  if (p.machine.host().Interactive()) {
+    ShowInWindow(p);
+  } else {
+    ShowAsLines(p);
+  }
   PressAnyKey(p);
-  platform::CloseWindow(tk, kSyntaxWindow);
+  platform::CloseWindow(p.toolkit, kSyntaxWindow);
   p.files.CloseAll();
 }
 

@@ -1,7 +1,8 @@
 // The command-line syntax window: what the program accepts on its command
 // line, shown for any command line it does not understand and from the Help
 // menu. Its texts are fixed here, not in the text library, so that it can
-// explain itself even where the library's wording changed.
+// explain itself even where the library's wording changed. Without a terminal
+// the same texts come out as plain lines instead of a window.
 #pragma once
 
 #include <array>

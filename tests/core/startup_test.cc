@@ -183,5 +183,23 @@ TEST(StartupTest, WithoutATerminalTheCommandLineRoadsStillRun) {
   EXPECT_EQ(syntax.Run("/"), 0);
 }
 
+TEST(StartupTest, WithoutATerminalTheSyntaxComesOutAsLines) {
+  PlainSession s;
+  std::vector<std::string> lines;
+  s.machine.screen().SetTeletypeObserver([&](platform::TeletypeEvent e, int row) {
+    if (e == platform::TeletypeEvent::kLineEnd) lines.push_back(s.machine.screen().RowText(row));
+  });
+  EXPECT_EQ(s.Run("/?"), 0);
+  const auto has = [&](std::string_view text) {
+    for (const std::string& l : lines) {
+      if (l.rfind(text, 0) == 0) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has("Lanternkit v1.0  Syntax Information"));
+  EXPECT_TRUE(has("Lantkit /ZeroByte;Drive:\\Dir\\FileSpec"));
+  EXPECT_TRUE(has("and Drive letter."));
+}
+
 }  // namespace
 }  // namespace lk::core
