@@ -5,14 +5,16 @@
 // operation opens it on channel 2, shared with every other opener, and closes
 // it again.
 //
-// The start-up check rebuilds a missing, short, long or foreign file (one
-// whose version tag is not "v1.0 ") and walks the sysop through the first-run
-// dialogs; a record that fails the check is never repaired field by field.
+// Its start-up check (options_check.h) comes with this header, as every
+// caller of the check loads the options too.
 #pragma once
 
 #include <array>
+#include <string>
 
+#include "config/options_check.h"
 #include "config/options_record.h"
+#include "platform/dos_files.h"
 
 namespace lk::core {
 struct Program;
@@ -38,11 +40,16 @@ OptionFlags LoadOptions(core::Program& p);
 // Writes the held record as the whole file, in one write.
 void SaveOptions(core::Program& p);
 
-// The start-up check, run once before the main loop under trap instance B.
-// Returns when the file is valid or has been rebuilt and the first-run
-// dialogs have run; "Quit" in the first-run alert ends the program through the
-// exit screen without writing the record.
-void CheckOptionsFile(core::Program& p);
+// HomeDir + "Lantkit.opt".
+std::string OptionsPath(const core::Program& p);
+
+// Opens the options file on its channel under the trap in force, recording
+// the file kind first, as every open of it does. Binary opens create a
+// missing file.
+void OpenOptions(core::Program& p, platform::Access access);
+
+// Reads the record from the start of the open file into the held record.
+void ReadHeldOptions(core::Program& p);
 
 // The idle time before the screen-burn saver starts, in seconds. A stored
 // value below 1 counts as 5 minutes. The settings store 1..40; a damaged

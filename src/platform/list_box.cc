@@ -18,12 +18,12 @@ constexpr int kTopRow = 4;
 constexpr int kBottomRow = 20;
 constexpr int kCentreCol = 40;
 // Inner layout: the box from row 1 to 14 with the items on rows 2..13, the
-// buttons on row 16. Columns: a margin, the box side, the items, the scroll
-// bar in place of the box's right side, a margin.
+// buttons on row 16. Columns: two of margin, the box side, the items, the
+// scroll bar in place of the box's right side, two of margin.
 constexpr int kFirstItemRow = 2;
 constexpr int kButtonRow = 16;
-constexpr int kItemCol = 3;
-constexpr int kMargins = 4;
+constexpr int kItemCol = 4;
+constexpr int kMargins = 6;
 // Held arrows step again after this many ticks, then every few.
 constexpr std::uint32_t kRepeatDelayTicks = 6;
 constexpr std::uint32_t kRepeatTicks = 2;

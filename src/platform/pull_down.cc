@@ -59,13 +59,7 @@ struct PullDown {
   void Open(int m) {
     menu = m;
     drop = LayoutOfDrop(tk, m);
-    cursor = 0;
-    for (int item : drop.items) {
-      if (M().item[item].Choosable()) {
-        cursor = item;
-        break;
-      }
-    }
+    cursor = EndItem(false);
     DrawMenuTitle(tk, menu, true);
     if (drop.items.empty()) return;
     Screen& screen = tk.screen();
@@ -117,6 +111,17 @@ struct PullDown {
       if (M().item[item].Choosable()) return item;
     }
     return 0;
+  }
+
+  // The first (or last) choosable item, 0 when there is none.
+  int EndItem(bool last) const {
+    int found = 0;
+    for (int item : drop.items) {
+      if (!M().item[item].Choosable()) continue;
+      found = item;
+      if (!last) break;
+    }
+    return found;
   }
 
   int NeighbourMenu(int step) const {
@@ -171,13 +176,11 @@ struct PullDown {
         return false;
       case keys::kHome:
       case keys::kPgUp:
-        cursor = 0;
-        MoveCursorTo(Neighbour(1));
+        MoveCursorTo(EndItem(false));
         return false;
       case keys::kEnd:
       case keys::kPgDn:
-        cursor = 0;
-        MoveCursorTo(Neighbour(-1));
+        MoveCursorTo(EndItem(true));
         return false;
       case keys::kLeft:
         SwitchTo(NeighbourMenu(-1));

@@ -1,0 +1,64 @@
+#include "config/options_file.h"
+
+#include <string>
+
+#include "config/home.h"
+#include "core/program.h"
+#include "errors/error_trap.h"
+#include "platform/dos_files.h"
+
+namespace lk::config {
+
+namespace {
+
+constexpr int kDefaultSaverMinutes = 5;
+constexpr int kLongestSaverMinutes = 40;
+// 60 x 547 is the first product beyond 16 bits.
+constexpr int kFirstOverflowingMinutes = 547;
+
+}  // namespace
+
+std::string OptionsPath(const core::Program& p) { return HomePath(p, kOptionsFileName); }
+
+void OpenOptions(core::Program& p, platform::Access access) {
+  p.errors.ErrorFileKind = errors::kOptionsFile;
+  errors::OpenGuarded(p, kOptionsChannel, OptionsPath(p), platform::OpenMode::kBinary, access);
+}
+
+void ReadHeldOptions(core::Program& p) {
+  p.files.Seek(kOptionsChannel, 0);
+  p.Options = DecodeOptions(p.files.Read(kOptionsChannel, kOptionsRecordSize));
+}
+
+OptionFlags LoadOptions(core::Program& p) {
+  FindHome(p);
+  p.files.Close(kOptionsChannel);
+  OpenOptions(p, platform::Access::kRead);
+  ReadHeldOptions(p);
+  OptionFlags flags;
+  for (int n = 1; n <= kOptionFlagCount; ++n) {
+    flags.set[static_cast<std::size_t>(n - 1)] = OptionFlagSet(p.Options, n);
+  }
+  p.MemoryDisplay = flags[kMemoryDisplay];
+  p.SoundOn = flags[kSoundOn];
+  p.VantroStampLog = flags[kVantroStampLog];
+  p.files.Close(kOptionsChannel);
+  return flags;
+}
+
+void SaveOptions(core::Program& p) {
+  p.files.Close(kOptionsChannel);
+  OpenOptions(p, platform::Access::kReadWrite);
+  p.files.Seek(kOptionsChannel, 0);
+  p.files.Write(kOptionsChannel, EncodeOptions(p.Options));
+  p.files.Close(kOptionsChannel);
+}
+
+int SaverSeconds(const OptionsRecord& record) {
+  int minutes = record.SaverMinutes;
+  if (minutes < 1) minutes = kDefaultSaverMinutes;
+  if (minutes >= kFirstOverflowingMinutes) minutes = kLongestSaverMinutes;
+  return 60 * minutes;
+}
+
+}  // namespace lk::config

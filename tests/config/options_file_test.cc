@@ -1,0 +1,98 @@
+#include "config/options_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/headless_program.h"
+
+namespace lk::config {
+namespace {
+
+std::string ValidRecord() {
+  std::string bytes(kOptionsRecordSize, '\0');
+  for (std::size_t i = 5; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + 1);
+  bytes.replace(0, 5, "v1.0 ");
+  return bytes;
+}
+
+class OptionsFileTest : public ::testing::Test {
+ protected:
+  OptionsFileTest() : h({"LANTKIT=C:\\LK;NS"}) {
+    h.c.MakeFolder("LK");
+  }
+  void WriteOptions(std::string_view bytes) { h.c.Write("LK/LANTKIT.OPT", bytes); }
+  std::string Options() { return h.c.Read("LK/LANTKIT.OPT"); }
+
+  testing::HeadlessProgram h;
+};
+
+TEST_F(OptionsFileTest, LoadingWithoutAFileCreatesAnEmptyOne) {
+  h.p.SoundOn = true;
+  const OptionFlags flags = LoadOptions(h.p);
+  EXPECT_EQ(h.p.HomeDir, "C:\\LK\\");
+  EXPECT_TRUE(h.p.NsOverride);
+  EXPECT_TRUE(h.c.Exists("LK/LANTKIT.OPT"));
+  EXPECT_EQ(Options(), "");
+  EXPECT_EQ(EncodeOptions(h.p.Options), std::string(kOptionsRecordSize, '\0'));
+  for (bool set : flags.set) EXPECT_FALSE(set);
+  EXPECT_FALSE(h.p.SoundOn);
+  EXPECT_FALSE(h.files.IsOpen(kOptionsChannel));
+}
+
+TEST_F(OptionsFileTest, LoadingSetsTheFlagsAndTheProgramWideBooleans) {
+  std::string bytes = ValidRecord();
+  bytes[283] = static_cast<char>(0x80 | 0x40 | 0x02);  // memory display, sound, Vantro stamp
+  bytes[284] = static_cast<char>(0x80 | 0x20 | 0x1F);  // clock on, seconds, unused bits
+  WriteOptions(bytes);
+  const OptionFlags flags = LoadOptions(h.p);
+  EXPECT_TRUE(h.p.MemoryDisplay);
+  EXPECT_TRUE(h.p.SoundOn);
+  EXPECT_TRUE(h.p.VantroStampLog);
+  EXPECT_TRUE(flags[kClockOn]);
+  EXPECT_FALSE(flags[kClock24Hour]);
+  EXPECT_TRUE(flags[kClockSeconds]);
+  EXPECT_FALSE(flags[kSuperShell]);
+  EXPECT_EQ(EncodeOptions(h.p.Options), bytes);
+}
+
+TEST_F(OptionsFileTest, EveryLengthOfADamagedFileLoadsZeroPadded) {
+  const std::string full = ValidRecord();
+  for (std::size_t length = 0; length <= kOptionsRecordSize + 15; ++length) {
+    WriteOptions(full.substr(0, length));
+    LoadOptions(h.p);
+    std::string expected = full.substr(0, length);
+    expected.resize(kOptionsRecordSize, '\0');
+    ASSERT_EQ(EncodeOptions(h.p.Options), expected) << length;
+  }
+}
+
+TEST_F(OptionsFileTest, SavingWritesTheWholeRecordAndKeepsWhatNobodyOwns) {
+  WriteOptions(ValidRecord());
+  LoadOptions(h.p);
+  StoreText(h.p.Options.EditorProgram, "QEDIT");
+  SetOptionFlag(h.p.Options, kClockSeconds, false);
+  SaveOptions(h.p);
+  std::string expected = ValidRecord();
+  expected.replace(5, 8, "QEDIT   ");
+  expected[284] = static_cast<char>(expected[284] & ~0x20);
+  EXPECT_EQ(Options(), expected);
+  EXPECT_FALSE(h.files.IsOpen(kOptionsChannel));
+}
+
+TEST(SaverSecondsTest, CountsMinutesSafely) {
+  struct Case {
+    std::int16_t minutes;
+    int seconds;
+  };
+  const Case cases[] = {{0, 300},     {-3, 300},   {1, 60},       {40, 2400},
+                        {546, 32760}, {547, 2400}, {32767, 2400}, {-32768, 300}};
+  for (const Case& c : cases) {
+    OptionsRecord r;
+    r.SaverMinutes = c.minutes;
+    EXPECT_EQ(SaverSeconds(r), c.seconds) << c.minutes;
+  }
+}
+
+}  // namespace
+}  // namespace lk::config
