@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "config/options_check.h"
 #include "config/options_file.h"
 #include "core/helpers.h"
 #include "core/main_loop.h"
