@@ -1,0 +1,65 @@
+#include "core/exit_screen.h"
+
+#include "core/helpers.h"
+#include "core/program.h"
+#include "core/text_library.h"
+#include "platform/dos_files.h"
+#include "platform/program_exit.h"
+#include "platform/toolkit.h"
+#include "system/clock.h"
+
+namespace lk::core {
+
+namespace {
+
+constexpr std::int16_t kExitScreenLocation = 3;
+
+void PaintTopBar(Program& p) {
+  platform::Screen& s = p.machine.screen();
+  s.SetTextArea(1, 1);
+  s.SetColor(11, 1);
+  s.Clear();
+  s.Locate(1, 5);
+  s.Print(GetTextLine(p, 1), false);
+  s.SetColor(15, 1);
+  s.Print(" Lanternkit ", false);
+  s.SetColor(11, 1);
+  s.Print(GetTextLine(p, 3), false);
+}
+
+void PaintFarewell(Program& p) {
+  platform::Screen& s = p.machine.screen();
+  s.SetTextArea(2, platform::kScreenRows);
+  s.SetColor(7, 0);
+  s.Clear();
+  s.SetColor(15, 0);
+  for (const ExitLine& line : kExitLines) {
+    std::string text = TrimBlanks(GetTextLine(p, line.text_line));
+    s.Locate(line.row, 1);
+    s.Print(CenterText80(p, text), false);
+  }
+}
+
+}  // namespace
+
+void ShowExitScreen(Program& p) {
+  p.errors.ErrorLocation = kExitScreenLocation;
+  p.files.CloseAll();
+  platform::Screen& s = p.machine.screen();
+  s.SetColor(7, 0);
+  system::SwitchClock(p, 0);
+  OpenTextLibrary(p);
+  // The whole screen, whatever text area an earlier screen left behind.
+  s.SetTextArea(1, platform::kScreenRows);
+  s.Clear();
+  platform::HideMouse(p.toolkit);
+  PaintTopBar(p);
+  PaintFarewell(p);
+  system::WaitTicks(p, kExitPauseTicks);
+  s.SetColor(15, 0);
+  s.Locate(23, 1);
+  p.files.CloseAll();
+  platform::EndProgram(0);
+}
+
+}  // namespace lk::core

@@ -1,0 +1,66 @@
+#include "core/help_screens.h"
+
+#include "core/program.h"
+#include "core/status_prompts.h"
+#include "core/text_library.h"
+#include "errors/error_trap.h"
+#include "platform/toolkit.h"
+
+namespace lk::core {
+
+namespace {
+
+constexpr int kHelpWindow = 1;
+
+void OpenHelpWindow(Program& p, const HelpScreen& screen) {
+  platform::Toolkit& tk = p.toolkit;
+  platform::OpenWindow(tk, kHelpWindow, screen.row1, screen.col1, screen.row2, screen.col2, 0, 7, 4,
+                       7, 15, platform::kNo, platform::kNo, platform::kNo, platform::kYes, 1, "");
+  platform::SetWindowCursor(tk, 0, 1);
+  platform::SetWindowColors(tk, 4, 7);
+  platform::PrintInWindow(tk, platform::kPrintCentred, GetTextLine(p, screen.title_line) + " ");
+}
+
+void PrintPage(Program& p, const HelpPage& page) {
+  platform::Toolkit& tk = p.toolkit;
+  if (!page.follows_on) platform::SetWindowCursor(tk, 2, 1);
+  platform::SetWindowColors(tk, 0, 7);
+  for (int line = page.first_line; line <= page.last_line; ++line) {
+    platform::PrintInWindow(tk, platform::kPrintCut, GetTextLine(p, line));
+  }
+}
+
+// Blanks the inside for the next page but keeps the print position, because a
+// page that follows on starts where the previous one ended.
+void ClearKeepingCursor(platform::Toolkit& tk) {
+  const platform::Window& w = tk.windows.slot[kHelpWindow];
+  const int row = w.cursor_row;
+  const int col = w.cursor_col;
+  platform::ClearWindow(tk);
+  platform::SetWindowCursor(tk, row, col);
+}
+
+}  // namespace
+
+void ShowHelpScreen(Program& p, const HelpScreen& screen) {
+  OpenTextLibrary(p);
+  OpenHelpWindow(p, screen);
+  for (std::size_t i = 0; i < screen.pages.size(); ++i) {
+    PrintPage(p, screen.pages[i]);
+    const PageAnswer answer = WaitForPageKey(p);
+    if (i + 1 == screen.pages.size()) break;
+    ClearKeepingCursor(p.toolkit);
+    if (answer != kNextPage) break;
+  }
+  platform::CloseWindow(p.toolkit, kHelpWindow);
+}
+
+void ShowHotKeysHelp(Program& p) { ShowHelpScreen(p, kHotKeysHelp); }
+
+void ShowMenuHelp(Program& p) { ShowHelpScreen(p, kMenuHelp); }
+
+void ShowAboutScreen(Program& p) {
+  errors::UnderTrap(p, errors::TrapInstance::kB, [&] { ShowHelpScreen(p, kAboutScreen); });
+}
+
+}  // namespace lk::core

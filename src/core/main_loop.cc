@@ -1,0 +1,207 @@
+#include "core/main_loop.h"
+
+#include <string>
+
+#include "config/options_file.h"
+#include "core/alert_beep.h"
+#include "core/helpers.h"
+#include "core/main_screen.h"
+#include "core/program.h"
+#include "core/text_library.h"
+#include "platform/dos_files.h"
+#include "platform/program_exit.h"
+#include "platform/toolkit.h"
+#include "system/clock.h"
+
+namespace lk::core {
+
+namespace {
+
+constexpr int kStatusRow = 25;
+constexpr int kMemoryPanelRow = 20;
+constexpr int kHotCornerWaitTicks = 3;
+constexpr int kConfigStatusWaitTicks = 2;
+
+[[noreturn]] void Exit(Program& p, const Actions& actions) {
+  actions.show_exit_screen(p);
+  platform::EndProgram(0);
+}
+
+void TakeReference(Program& p, MainLoopState& state) { state.reference = SampleMouse(p.toolkit); }
+
+void RunSaver(Program& p, const Actions& actions, MainLoopState& state) {
+  platform::HideMouse(p.toolkit);
+  actions.run_screen_saver(p);
+  platform::ShowMouse(p.toolkit);
+  ReArmIdleDeadline(p, state);
+  TakeReference(p, state);
+}
+
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+
+// The status line's key help answers to the cells of the key names.
+void StatusLineClick(Program& p, const Actions& actions, MainLoopState& state) {
+  const int col = state.reference.col;
+  if (InRange(col, 11, 12)) {
+    actions.show_menu_help(p);
+    Redraw(p);
+  } else if (InRange(col, 31, 32)) {
+    actions.show_hot_keys_help(p);
+    Redraw(p);
+  } else if (InRange(col, 61, 63)) {
+    Exit(p, actions);
+  } else {
+    TakeReference(p, state);
+  }
+}
+
+void MemoryPanelClick(Program& p, const Actions& actions, MainLoopState& state) {
+  if (InRange(state.reference.col, 57, 72)) {
+    actions.setting_toggle(p, 1);
+    Redraw(p);
+  } else {
+    TakeReference(p, state);
+  }
+}
+
+void HandleChoices(Program& p, const Actions& actions, MainLoopState& state) {
+  platform::Toolkit& tk = p.toolkit;
+  while (platform::MenuChoice(tk, 2) != 0) {
+    platform::Screen& s = p.machine.screen();
+    s.SetColor(15, 1);
+    s.Locate(kStatusRow, 1);
+    s.Print(std::string(platform::kScreenCols, ' '), false);
+    platform::MenusOff(tk);
+    Dispatch(p, actions, state);
+    AlertBeep(p);
+    platform::MenusOn(tk);
+    platform::ShowMouse(tk);
+  }
+}
+
+// The machine delivers a quick click as a press and a release, and the
+// pass's first reading may already have taken the press: a press seen in
+// either reading of this pass asks the question.
+void RightButton(Program& p, const Actions& actions, MainLoopState& state) {
+  TakeReference(p, state);
+  if (!state.reference.right && !state.current.right) return;
+  OpenTextLibrary(p);
+  const std::string question = GetTextLine(p, kExitQuestionLine);
+  AlertBeep(p);
+  const int answer =
+      platform::ShowAlert(p.toolkit, 4, question, 10, 27, 12, 52, "Yes", "No", "", 14, 4, 15);
+  if (answer == 1) Exit(p, actions);
+  state.current = SampleMouse(p.toolkit);
+}
+
+const DispatchEntry* FindEntry(int menu, int item) {
+  for (const DispatchEntry& e : kDispatchTable) {
+    if (e.menu == menu && e.item == item) return &e;
+  }
+  return nullptr;
+}
+
+void RunShell(Program& p, const Actions& actions) {
+  platform::HideMouse(p.toolkit);
+  actions.dos_shell(p, "");
+  Redraw(p);
+  // On after the shell whatever ClockOn says; the next repaint applies it.
+  system::SwitchClock(p, 1);
+  platform::ShowMouse(p.toolkit);
+}
+
+void RunAction(Program& p, const Actions& actions, const DispatchEntry& e) {
+  switch (e.action) {
+    case MenuAction::kNodeSetup:
+      actions.node_setup(p);
+      break;
+    case MenuAction::kExit:
+      Exit(p, actions);
+    case MenuAction::kFileMaintenance:
+      actions.file_maintenance(p);
+      break;
+    case MenuAction::kSettingToggle:
+      actions.setting_toggle(p, e.argument);
+      break;
+    case MenuAction::kValuePrompt:
+      actions.value_prompt(p, "", e.argument);
+      break;
+    case MenuAction::kDosShell:
+      RunShell(p, actions);
+      return;
+    case MenuAction::kConfigStatus:
+      actions.show_config_status(p);
+      Redraw(p);
+      system::WaitTicks(p, kConfigStatusWaitTicks);
+      return;
+    case MenuAction::kMenuHelp:
+      actions.show_menu_help(p);
+      break;
+    case MenuAction::kHotKeysHelp:
+      actions.show_hot_keys_help(p);
+      break;
+    case MenuAction::kSyntaxScreen:
+      actions.show_syntax_screen(p);
+      break;
+    case MenuAction::kAboutScreen:
+      actions.show_about_screen(p);
+      break;
+  }
+  Redraw(p);
+}
+
+}  // namespace
+
+void ReArmIdleDeadline(Program& p, MainLoopState& state) {
+  state.IdleDeadline = p.machine.SecondsSinceMidnight() + config::SaverSeconds(p.Options);
+}
+
+void Dispatch(Program& p, const Actions& actions, MainLoopState& state) {
+  platform::Toolkit& tk = p.toolkit;
+  const int menu = platform::MenuChoice(tk, 0);
+  const int item = platform::MenuChoice(tk, 1);
+  const DispatchEntry* entry = FindEntry(menu, item);
+  if (entry == nullptr) return;
+  RunAction(p, actions, *entry);
+  ReArmIdleDeadline(p, state);
+  p.files.CloseAll();
+  PaintStatusLine(p);
+}
+
+void MainLoopPass(Program& p, const Actions& actions, MainLoopState& state) {
+  ShowDateLine(p);
+  state.current = SampleMouse(p.toolkit);
+  const MouseSample& cur = state.current;
+  if (cur.MovedFrom(state.reference)) {
+    ReArmIdleDeadline(p, state);
+    TakeReference(p, state);
+  }
+  if (cur.row == kStatusRow && cur.col == 1) {
+    RunSaver(p, actions, state);
+    system::WaitTicks(p, kHotCornerWaitTicks);
+  }
+  if (cur.row == kStatusRow && cur.left) StatusLineClick(p, actions, state);
+  if (cur.row == kMemoryPanelRow && cur.left && p.MemoryDisplay) {
+    MemoryPanelClick(p, actions, state);
+  }
+  if (p.machine.SecondsSinceMidnight() >= state.IdleDeadline) RunSaver(p, actions, state);
+  // The key PollMenu returns is not used: the keyboard acts on the main
+  // screen only through the menus and their keys.
+  platform::PollMenu(p.toolkit);
+  HandleChoices(p, actions, state);
+  RightButton(p, actions, state);
+}
+
+void RunMainLoop(Program& p, const Actions& actions) {
+  MainLoopState state;
+  config::LoadOptions(p);
+  p.files.CloseAll();
+  ReArmIdleDeadline(p, state);
+  PaintStatusLine(p);
+  TakeReference(p, state);
+  AlertBeep(p);
+  state.current.right = false;
+  for (;;) MainLoopPass(p, actions, state);
+}
+
+}  // namespace lk::core

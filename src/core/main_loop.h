@@ -1,0 +1,88 @@
+// The main loop of the main screen. It polls the menus, the keyboard and the
+// mouse without waiting (the machine idles a poll that finds nothing twice in
+// one tick, so the loop costs next to no CPU), and in every pass:
+//
+//   - a mouse movement re-arms the idle deadline;
+//   - the mouse resting on row 25, column 1 starts the screen saver at once;
+//   - a left press on the status line opens the menu help ("F1", columns 11
+//     and 12), the hot-keys help ("F2", 31 and 32) or ends the program ("ESC",
+//     61 to 63);
+//   - a left press on row 20, columns 57 to 72, switches the memory panel off
+//     while it is shown;
+//   - the idle deadline passing starts the screen saver;
+//   - a menu choice (by its shortcut key, Alt+letter or the mouse) runs its
+//     action, then the deadline is re-armed, every file closed and the status
+//     line painted again; keys that choose nothing are ignored and do not
+//     postpone the saver;
+//   - the right button asks whether to leave (text library line 59).
+//
+// The idle deadline is a time of day in seconds; it is not wrapped at
+// midnight, so a deadline that the restarting day never reaches waits for the
+// next movement or action.
+#pragma once
+
+#include <array>
+
+#include "core/actions.h"
+#include "core/mouse_sample.h"
+
+namespace lk::core {
+
+struct Program;
+
+struct MainLoopState {
+  double IdleDeadline = 0;
+  MouseSample reference;  // as PollMouse last returned it into the reference
+  MouseSample current;    // taken at the start of every pass
+};
+
+// What a menu choice runs; `argument` is the toggle number or prompt kind.
+enum class MenuAction {
+  kNodeSetup,
+  kExit,
+  kFileMaintenance,
+  kSettingToggle,
+  kValuePrompt,
+  kDosShell,
+  kConfigStatus,
+  kMenuHelp,
+  kHotKeysHelp,
+  kSyntaxScreen,
+  kAboutScreen,
+};
+
+struct DispatchEntry {
+  int menu;
+  int item;
+  MenuAction action;
+  int argument;
+};
+
+inline constexpr std::array<DispatchEntry, 19> kDispatchTable = {{
+    {1, 1, MenuAction::kNodeSetup, 0},       {1, 3, MenuAction::kExit, 0},
+    {2, 1, MenuAction::kFileMaintenance, 0}, {2, 2, MenuAction::kSettingToggle, 2},
+    {2, 3, MenuAction::kSettingToggle, 1},   {2, 4, MenuAction::kDosShell, 0},
+    {2, 5, MenuAction::kValuePrompt, 1},     {2, 6, MenuAction::kValuePrompt, 4},
+    {2, 7, MenuAction::kValuePrompt, 3},     {2, 8, MenuAction::kSettingToggle, 3},
+    {2, 9, MenuAction::kSettingToggle, 4},   {2, 10, MenuAction::kSettingToggle, 9},
+    {2, 11, MenuAction::kSettingToggle, 10}, {2, 12, MenuAction::kSettingToggle, 11},
+    {2, 13, MenuAction::kConfigStatus, 0},   {3, 1, MenuAction::kMenuHelp, 0},
+    {3, 2, MenuAction::kHotKeysHelp, 0},     {3, 3, MenuAction::kSyntaxScreen, 0},
+    {3, 4, MenuAction::kAboutScreen, 0},
+}};
+
+inline constexpr int kExitQuestionLine = 59;
+
+// IdleDeadline = now + the saver delay.
+void ReArmIdleDeadline(Program& p, MainLoopState& state);
+
+// One pass of the loop.
+void MainLoopPass(Program& p, const Actions& actions, MainLoopState& state);
+
+// Takes the waiting menu choice and runs its action.
+void Dispatch(Program& p, const Actions& actions, MainLoopState& state);
+
+// The end of the start-up and the loop; the program ends inside it.
+[[noreturn]] void RunMainLoop(Program& p, const Actions& actions);
+
+}  // namespace lk::core

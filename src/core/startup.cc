@@ -1,0 +1,175 @@
+#include "core/startup.h"
+
+#include <array>
+
+#include "config/options_check.h"
+#include "config/options_file.h"
+#include "core/helpers.h"
+#include "core/main_loop.h"
+#include "core/main_screen.h"
+#include "core/program.h"
+#include "core/text_library.h"
+#include "errors/error_trap.h"
+#include "platform/dos_files.h"
+#include "platform/program_exit.h"
+#include "platform/toolkit.h"
+#include "system/clock.h"
+#include "system/environment_probes.h"
+
+namespace lk::core {
+
+namespace {
+
+constexpr std::int16_t kMainRoutineLocation = 66;
+constexpr std::string_view kZeroByteWord = "ZEROBYTE";
+constexpr int kClockRefreshTicks = 9;
+constexpr int kClockRow = 1;
+constexpr int kClockColumn = 70;
+
+// The tail with one leading "/" or "\" dropped.
+std::string WithoutSwitchChar(const std::string& tail) {
+  if (!tail.empty() && (tail[0] == '/' || tail[0] == '\\')) return tail.substr(1);
+  return tail;
+}
+
+bool IsZeroByteCommand(const std::string& tail) {
+  std::string word = TrimBlanks(WithoutSwitchChar(tail)).substr(0, kZeroByteWord.size());
+  for (char& c : word) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return word == kZeroByteWord;
+}
+
+void ShowInitializing(Program& p) {
+  platform::Screen& s = p.machine.screen();
+  s.SetTextArea(1, platform::kScreenRows);
+  s.SetColor(0, 0);
+  s.Clear();
+  s.Locate(1, 1);
+  s.SetColor(15, 0);
+  s.Print("Initalizing...", true);
+}
+
+// Several nodes share the program's files, and without SHARE or a network
+// shell DOS could not keep them from overwriting each other.
+void RequireSharing(Program& p) {
+  if (system::ShareInstalled(p) || system::NovellPresent(p) || p.NsOverride) return;
+  platform::Screen& s = p.machine.screen();
+  s.SetColor(15, 0);
+  s.Clear();
+  p.files.CloseAll();
+  p.machine.Tone(1000, 1);
+  s.Print("DOS Share / Novell not detected.  See Lantkit.doc for information.", true);
+  platform::EndProgram(0);
+}
+
+[[noreturn]] void RefuseWithoutTerminal(Program& p) {
+  platform::Screen& s = p.machine.screen();
+  s.SetColor(15, 0);
+  s.Clear();
+  s.Print(kNeedsTerminalMessage, true);
+  p.files.CloseAll();
+  platform::EndProgram(kNeedsTerminalExitCode);
+}
+
+void PrepareScreenForRoad(Program& p) {
+  if (ChooseRoad(p.CommandTail) == Road::kInteractive && !p.machine.host().Interactive()) {
+    RefuseWithoutTerminal(p);
+  }
+  if (p.CommandTail.empty()) {
+    platform::ShowMouse(p.toolkit);
+    return;
+  }
+  platform::Screen& s = p.machine.screen();
+  s.SetColor(15, 0);
+  s.Clear();
+}
+
+[[noreturn]] void EndThroughSyntaxScreen(Program& p, const Actions& actions) {
+  platform::InitWindows(p.toolkit);
+  system::SwitchClock(p, 0);
+  actions.show_syntax_screen(p);
+  platform::Screen& s = p.machine.screen();
+  s.SetColor(15, 0);
+  s.Clear();
+  p.files.CloseAll();
+  platform::EndProgram(0);
+}
+
+void FollowCommandLine(Program& p, const Actions& actions) {
+  const std::string& tail = p.CommandTail;
+  if (IsZeroByteCommand(tail)) {
+    platform::InitWindows(p.toolkit);
+    p.SoundOn = false;  // the utility runs silently, for the whole run
+    actions.zero_byte_files(p, ZeroByteSpecification(tail));
+  }
+  if (!TrimBlanks(tail).empty()) EndThroughSyntaxScreen(p, actions);
+}
+
+// The clock is set up before the first repaint switches it on, and from the
+// options as the check (and a first run) left them, so that it starts in its
+// place in the menu bar and in the format the sysop chose.
+void ConfigureMenuBarClock(Program& p) {
+  const config::OptionFlags flags = config::LoadOptions(p);
+  system::ConfigureClock(p, flags[config::kClock24Hour] ? -1 : 0,
+                         flags[config::kClockSeconds] ? -1 : 0, kClockRefreshTicks, kClockRow,
+                         kClockColumn, system::MakeAttribute(14, 1), 0);
+}
+
+void ShowMainScreen(Program& p) {
+  platform::Toolkit& tk = p.toolkit;
+  ConfigureMenuBarClock(p);
+  platform::ResetMouse(tk);
+  platform::InitMenus(tk);
+  platform::InitWindows(tk);
+  platform::ShowMouse(tk);
+  RedrawMainScreen(p);
+  const config::OptionFlags flags = config::LoadOptions(p);
+  system::SwitchClock(p, flags[config::kClockOn] ? 1 : 0);
+}
+
+[[noreturn]] void Start(Program& p, const Actions& actions) {
+  p.errors.ErrorLocation = kMainRoutineLocation;
+  config::LoadOptions(p);
+  OpenTextLibrary(p);
+  ShowInitializing(p);
+  RequireSharing(p);
+  platform::InitMenus(p.toolkit);
+  platform::InitWindows(p.toolkit);
+  PrepareScreenForRoad(p);
+  errors::UnderTrap(p, errors::TrapInstance::kB, [&] { config::CheckOptionsFile(p); });
+  p.files.Close(config::kOptionsChannel);
+  FollowCommandLine(p, actions);
+  ShowMainScreen(p);
+  RunMainLoop(p, actions);
+}
+
+}  // namespace
+
+std::string NormalizeCommandTail(std::string_view raw) {
+  std::string tail(raw.substr(0, raw.find_first_of(std::string_view("\r\0", 2))));
+  tail.erase(0, std::min(tail.find_first_not_of(' '), tail.size()));
+  for (char& c : tail) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return tail;
+}
+
+Road ChooseRoad(const std::string& tail) {
+  if (IsZeroByteCommand(tail)) return Road::kZeroByte;
+  return TrimBlanks(tail).empty() ? Road::kInteractive : Road::kSyntax;
+}
+
+std::string ZeroByteSpecification(const std::string& tail) {
+  std::array<std::string, 2> parts;
+  SplitString(WithoutSwitchChar(tail), ";", parts);
+  return parts[1];
+}
+
+void RunLanternkit(Program& p, const Actions& actions) {
+  errors::UnderTrap(p, errors::TrapInstance::kA, [&] { Start(p, actions); });
+  // Start never returns; an operation that did would fall through to here.
+  platform::EndProgram(0);
+}
+
+}  // namespace lk::core

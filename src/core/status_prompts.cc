@@ -1,0 +1,66 @@
+#include "core/status_prompts.h"
+
+#include <string>
+
+#include "core/alert_beep.h"
+#include "core/helpers.h"
+#include "core/mouse_sample.h"
+#include "core/program.h"
+#include "core/text_library.h"
+#include "platform/keys.h"
+#include "system/clock.h"
+
+namespace lk::core {
+
+namespace {
+
+void PrintStatus(Program& p, std::string text) {
+  platform::Screen& s = p.machine.screen();
+  s.SetColor(15, 1);
+  s.Locate(25, 1);
+  s.Print(CenterText80(p, text), false);
+}
+
+}  // namespace
+
+void PressAnyKey(Program& p) {
+  AlertBeep(p);
+  const MouseSample reference = SampleMouse(p.toolkit);
+  PrintStatus(p, "Press a key to continue");
+  platform::Screen& s = p.machine.screen();
+  for (int count = 1; count <= kPressAnyKeyCounts; ++count) {
+    const std::string key = p.machine.InKey();
+    s.Locate(25, 1);
+    s.Print(" " + std::to_string(count) + " ", false);
+    bool moved = false;
+    for (int poll = 0; poll < kPressAnyKeyPolls; ++poll) {
+      system::WaitTicks(p, kPromptPollTicks);
+      moved = SampleMouse(p.toolkit).ButtonsDiffer(reference);
+      if (moved || !key.empty()) break;
+    }
+    if (moved || !key.empty()) break;
+  }
+  s.SetColor(15, 1);
+  s.Locate(25, 1);
+  s.Print(std::string(platform::kScreenCols, ' '), false);
+}
+
+PageAnswer WaitForPageKey(Program& p) {
+  AlertBeep(p);
+  OpenTextLibrary(p);
+  const MouseSample reference = SampleMouse(p.toolkit);
+  // Compared against the first reading, so a button held down when the page
+  // opens turns it at once: holding the left button flips through the pages.
+  MouseSample current;
+  PrintStatus(p, GetTextLine(p, kPagePromptLine));
+  for (;;) {
+    const std::string key = p.machine.InKey();
+    if (key.size() == 1 && key[0] == platform::keys::kEsc) return kLeaveHelp;
+    if (current.left != reference.left || !key.empty()) return kNextPage;
+    if (current.right != reference.right) return kLeaveHelp;
+    system::WaitTicks(p, kPromptPollTicks);
+    current = SampleMouse(p.toolkit);
+  }
+}
+
+}  // namespace lk::core

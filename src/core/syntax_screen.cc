@@ -1,0 +1,59 @@
+#include "core/syntax_screen.h"
+
+#include "core/helpers.h"
+#include "core/program.h"
+#include "core/status_prompts.h"
+#include "core/text_library.h"
+#include "errors/error_trap.h"
+#include "platform/toolkit.h"
+
+namespace lk::core {
+
+namespace {
+
+constexpr std::int16_t kSyntaxScreenLocation = 8;
+constexpr int kSyntaxWindow = 1;
+
+void ShowInWindow(Program& p) {
+  platform::Toolkit& tk = p.toolkit;
+  platform::OpenWindow(tk, kSyntaxWindow, 6, 5, 20, 75, 0, 7, 4, 7, 15, platform::kNo,
+                       platform::kNo, platform::kNo, platform::kYes, 1, "");
+  for (const SyntaxText& t : kSyntaxTexts) {
+    platform::SetWindowColors(tk, t.fore, t.back);
+    platform::SetWindowCursor(tk, t.row, t.col);
+    platform::PrintInWindow(tk, t.mode, t.text);
+  }
+}
+
+// Without a terminal a window's cells reach nobody; the same texts go out as
+// lines, with an empty line where the window leaves a row free.
+void ShowAsLines(Program& p) {
+  platform::Screen& s = p.machine.screen();
+  int last_row = kSyntaxTexts.front().row;
+  for (const SyntaxText& t : kSyntaxTexts) {
+    if (t.row > last_row + 1) s.Print("", true);
+    s.Print(TrimBlanks(t.text), true);
+    last_row = t.row;
+  }
+}
+
+void Show(Program& p) {
+  p.errors.ErrorLocation = kSyntaxScreenLocation;
+  OpenTextLibrary(p);
+  if (p.machine.host().Interactive()) {
+    ShowInWindow(p);
+  } else {
+    ShowAsLines(p);
+  }
+  PressAnyKey(p);
+  platform::CloseWindow(p.toolkit, kSyntaxWindow);
+  p.files.CloseAll();
+}
+
+}  // namespace
+
+void ShowSyntaxScreen(Program& p) {
+  errors::UnderTrap(p, errors::TrapInstance::kB, [&] { Show(p); });
+}
+
+}  // namespace lk::core

@@ -1,0 +1,308 @@
+#include "core/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "core/core_session.h"
+#include "core/menus.h"
+#include "platform/keys.h"
+#include "platform/toolkit.h"
+
+namespace lk::core {
+namespace {
+
+using testing::CoreSession;
+using Log = std::vector<std::string>;
+
+constexpr std::string_view kEsc = "\x1b";
+
+// What each menu item runs, as the recording actions write it.
+std::string Expected(int menu, int item) {
+  for (const DispatchEntry& e : kDispatchTable) {
+    if (e.menu != menu || e.item != item) continue;
+    switch (e.action) {
+      case MenuAction::kNodeSetup:
+        return "node setup";
+      case MenuAction::kExit:
+        return "exit screen";
+      case MenuAction::kFileMaintenance:
+        return "file maintenance";
+      case MenuAction::kSettingToggle:
+        return "toggle " + std::to_string(e.argument);
+      case MenuAction::kValuePrompt:
+        return "prompt " + std::to_string(e.argument);
+      case MenuAction::kDosShell:
+        return "shell []";
+      case MenuAction::kConfigStatus:
+        return "config status";
+      case MenuAction::kMenuHelp:
+        return "menu help";
+      case MenuAction::kHotKeysHelp:
+        return "hot keys help";
+      case MenuAction::kSyntaxScreen:
+        return "syntax screen";
+      case MenuAction::kAboutScreen:
+        return "about";
+    }
+  }
+  return "";
+}
+
+// Every item with its expected action, and the program ending afterwards.
+Log ThenExit(const std::string& action) {
+  return action == "exit screen" ? Log{action} : Log{action, "exit screen"};
+}
+
+struct MainLoopTest : ::testing::Test {
+  // The layout of the bar, as the program lays it out.
+  platform::Menu Layout(int menu) {
+    CoreSession scratch;
+    BuildMenus(scratch.p);
+    return scratch.toolkit.menus.menu[menu];
+  }
+};
+
+TEST_F(MainLoopTest, EveryItemByItsShortcutKey) {
+  for (const ShortcutEntry& k : kShortcutKeys) {
+    CoreSession s;
+    s.host.Key(std::string(k.key));
+    s.host.Key(std::string(kEsc));
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Actions(), ThenExit(Expected(k.menu, k.item))) << k.menu << "," << k.item;
+  }
+}
+
+TEST_F(MainLoopTest, EveryItemByAltAndItsAccessLetter) {
+  for (const MenuEntry& e : kMenuTree) {
+    if (e.item == 0 || e.text == "-") continue;
+    const MenuEntry& title = kMenuTree[0 + (e.menu == 1 ? 0 : e.menu == 2 ? 4 : 18)];
+    const char letter =
+        static_cast<char>(std::tolower(static_cast<unsigned char>(e.text[e.access_pos - 1])));
+    CoreSession s;
+    s.host.Key(platform::keys::AltLetter(title.text[title.access_pos - 1]));
+    // "F" is shared in the Utilities menu: the letter moves between its two
+    // items (the cursor starts on the first) and Enter chooses.
+    if (e.menu == 2 && letter == 'f') {
+      s.host.Key("f");
+      if (e.item == 1) s.host.Key("f");
+      s.host.Key("\r");
+    } else {
+      s.host.Key(std::string(1, letter));
+    }
+    s.host.Key(std::string(kEsc));
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Actions(), ThenExit(Expected(e.menu, e.item))) << e.text;
+  }
+}
+
+TEST_F(MainLoopTest, EveryItemByTheMouse) {
+  for (const MenuEntry& e : kMenuTree) {
+    if (e.item == 0 || e.text == "-") continue;
+    const platform::Menu m = Layout(e.menu);
+    CoreSession s;
+    s.ClickAt(0.5, 1, m.title_col + 1);
+    s.ClickAt(1.0, 2 + e.item, m.drop_col + 2);
+    s.host.KeyAt(2, std::string(kEsc));
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Actions(), ThenExit(Expected(e.menu, e.item))) << e.text;
+  }
+}
+
+TEST_F(MainLoopTest, KeysThatNoMenuUsesChooseNothing) {
+  CoreSession s;
+  for (const std::string& key : {std::string("l"), std::string("F"), platform::keys::FunctionKey(4),
+                                 std::string("T"), std::string("2")}) {
+    s.host.Key(key);
+  }
+  s.host.Key(std::string(kEsc));
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.Actions(), Log{"exit screen"});
+}
+
+TEST_F(MainLoopTest, AfterAnActionTheStatusLineIsBackAndFilesAreClosed) {
+  CoreSession s({.clock_on = false});  // the clock would take the tick handler
+  s.host.Key("t");
+  bool checked = false;
+  s.actions.setting_toggle = [&](Program& p, int) {
+    // The status line is cleared while the action runs.
+    EXPECT_EQ(p.machine.screen().RowText(25), std::string(80, ' '));
+    checked = true;
+  };
+  s.host.KeyAt(2, std::string(kEsc));
+  std::string status;
+  s.machine.SetTickHandler([&] {
+    if (s.host.Elapsed() > 1) status = s.screen().Text(25, 10, 9);
+  });
+  s.Run();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(status, "[F1] Help");
+}
+
+TEST_F(MainLoopTest, StatusLineClicksByColumn) {
+  const std::vector<std::pair<int, Log>> cases = {
+      {10, {"exit screen"}},
+      {11, {"menu help", "exit screen"}},
+      {12, {"menu help", "exit screen"}},
+      {13, {"exit screen"}},
+      {30, {"exit screen"}},
+      {31, {"hot keys help", "exit screen"}},
+      {32, {"hot keys help", "exit screen"}},
+      {33, {"exit screen"}},
+      {60, {"exit screen"}},
+      {61, {"exit screen"}},
+      {63, {"exit screen"}},
+  };
+  for (const auto& [col, expected] : cases) {
+    CoreSession s;
+    s.ClickAt(0.5, 25, col);
+    s.host.KeyAt(1, std::string(kEsc));
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Actions(), expected) << col;
+    if (col == 61) {
+      EXPECT_LT(s.host.Elapsed(), 1) << "ended by the click itself";
+    }
+  }
+}
+
+TEST_F(MainLoopTest, MemoryPanelClickOnlyWhileThePanelShows) {
+  const std::vector<std::tuple<bool, int, Log>> cases = {
+      {true, 57, {"toggle 1", "exit screen"}},
+      {true, 72, {"toggle 1", "exit screen"}},
+      {true, 56, {"exit screen"}},
+      {true, 73, {"exit screen"}},
+      {false, 60, {"exit screen"}},
+  };
+  for (const auto& [shown, col, expected] : cases) {
+    CoreSession s({.memory_display = shown});
+    s.ClickAt(0.5, 20, col);
+    s.host.KeyAt(1, std::string(kEsc));
+    s.Run();
+    EXPECT_EQ(s.Actions(), expected) << shown << " " << col;
+  }
+}
+
+TEST_F(MainLoopTest, HotCornerStartsTheSaverAgainAndAgainWhileTheMouseRests) {
+  CoreSession s;
+  s.host.MouseAt(1, 25, 1);
+  s.host.MouseAt(2, 10, 10);
+  s.host.KeyAt(3, std::string(kEsc));
+  s.Run();
+  ASSERT_GE(s.saver_at.size(), 4u);
+  for (std::size_t i = 0; i < s.saver_at.size(); ++i) {
+    EXPECT_GE(s.saver_at[i], 1.0);
+    EXPECT_LE(s.saver_at[i], 2.1);
+    // Three ticks after every wake-up.
+    if (i > 0) {
+      EXPECT_NEAR(s.saver_at[i] - s.saver_at[i - 1], 3 / platform::kTicksPerSecond, 0.06);
+    }
+  }
+}
+
+TEST_F(MainLoopTest, IdleTimeStartsTheSaverAndOnlyActivityPostponesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::HeadlessHost&)> at_30s;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](auto&) {}, 60},
+      {"an unused key", [](auto& h) { h.KeyAt(30, "l"); }, 60},
+      {"a mouse movement", [](auto& h) { h.MouseAt(30, 5, 5); }, 90},
+      {"a menu choice", [](auto& h) { h.KeyAt(30, "t"); }, 90},
+  };
+  for (const Case& c : cases) {
+    CoreSession s({.saver_minutes = 1});
+    c.at_30s(s.host);
+    s.host.KeyAt(100, std::string(kEsc));
+    s.Run();
+    ASSERT_FALSE(s.saver_at.empty()) << c.name;
+    EXPECT_NEAR(s.saver_at[0], c.expected, 0.5) << c.name;
+  }
+}
+
+TEST_F(MainLoopTest, DamagedSaverMinutesCountAsTheLongestSetting) {
+  for (int minutes : {0, 547, 32767}) {
+    CoreSession s({.saver_minutes = minutes});
+    s.host.KeyAt(3000, std::string(kEsc));
+    s.Run();
+    ASSERT_FALSE(s.saver_at.empty()) << minutes;
+    EXPECT_NEAR(s.saver_at[0], minutes == 0 ? 300 : 2400, 0.5) << minutes;
+  }
+}
+
+TEST_F(MainLoopTest, IdleDeadlineIsNotWrappedAtMidnight) {
+  CoreSession s({.saver_minutes = 5});
+  s.host.SetTime({2026, 12, 22, 86400 - 60});
+  s.host.KeyAt(600, std::string(kEsc));
+  s.Run();
+  EXPECT_TRUE(s.saver_at.empty());
+}
+
+TEST_F(MainLoopTest, IdleTimeThatRanOutDuringAHelpOpenedByAClickStartsTheSaverAtOnce) {
+  CoreSession s({.saver_minutes = 1});
+  s.host.MouseAt(0.5, 25, 11);  // resting on the "F1", which re-arms the deadline
+  s.ClickAt(10, 25, 11);        // the click itself re-arms nothing
+  s.actions.show_menu_help = [&](Program& p) {
+    s.ran.push_back("menu help");
+    p.machine.WaitSeconds(120);  // the sysop reads for two minutes
+  };
+  s.host.KeyAt(200, std::string(kEsc));
+  s.Run();
+  ASSERT_FALSE(s.saver_at.empty());
+  EXPECT_NEAR(s.saver_at[0], 130, 0.5);
+}
+
+TEST_F(MainLoopTest, ClockIsOnAfterTheShellWhateverTheSetting) {
+  CoreSession s({.clock_on = false});
+  s.host.Key("s");
+  s.ExitByStatusLineAt(1);
+  s.Run();
+  EXPECT_EQ(s.Actions(), (Log{"shell []", "exit screen"}));
+  EXPECT_TRUE(s.p.clock.installed);
+}
+
+TEST_F(MainLoopTest, ConfigStatusRepaintsAndWaitsTwoTicks) {
+  CoreSession s;
+  s.host.Key(platform::keys::FunctionKey(10));
+  s.ExitByStatusLineAt(1);
+  s.Run();
+  EXPECT_EQ(s.Actions(), (Log{"config status", "exit screen"}));
+  EXPECT_EQ(s.screen().Text(25, 10, 9), "[F1] Help");
+}
+
+TEST_F(MainLoopTest, RightClickAsksAndOnlyYesEnds) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answer;
+    Log expected;
+  };
+  const std::vector<Case> cases = {
+      {"Esc", {std::string(kEsc)}, {"exit screen"}},
+      {"No", {"\t", "\r"}, {"exit screen"}},
+      {"Yes", {"\r"}, {"exit screen"}},
+  };
+  for (const Case& c : cases) {
+    CoreSession s({.clock_on = false});  // the clock would take the tick handler
+    s.RightClickAt(0.5, 12, 40);
+    double asked_at = -1;
+    s.machine.SetTickHandler([&] {
+      if (asked_at < 0 && s.screen().Find("Line 59")) asked_at = s.host.Elapsed();
+    });
+    for (std::size_t i = 0; i < c.answer.size(); ++i) {
+      s.host.KeyAt(1 + 0.2 * static_cast<double>(i), c.answer[i]);
+    }
+    s.host.KeyAt(3, std::string(kEsc));  // the shortcut, once back on the main screen
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Actions(), c.expected) << c.name;
+    EXPECT_GE(asked_at, 0) << c.name;
+    if (std::string(c.name) == "Yes") {
+      EXPECT_LT(s.host.Elapsed(), 2) << "ended by the answer";
+    } else {
+      EXPECT_GE(s.host.Elapsed(), 3) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lk::core

@@ -1,0 +1,100 @@
+#include "core/status_prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "config/options_file.h"
+#include "core/core_session.h"
+#include "platform/keys.h"
+
+namespace lk::core {
+namespace {
+
+struct StatusPromptsTest : ::testing::Test {
+  testing::CoreSession s;
+  StatusPromptsTest() { s.p.SoundOn = false; }
+  std::uint32_t TicksSince(std::uint32_t start) { return s.machine.Ticks() - start; }
+};
+
+TEST_F(StatusPromptsTest, PressAnyKeyWithoutInputCountsToFiveIn90Ticks) {
+  std::set<std::string> counts;
+  std::string prompt;
+  s.machine.SetTickHandler([&] {
+    counts.insert(s.screen().Text(25, 1, 3));
+    prompt = s.screen().Text(25, 29, 23);
+  });
+  const std::uint32_t start = s.machine.Ticks();
+  PressAnyKey(s.p);
+  s.machine.SetTickHandler(nullptr);
+  EXPECT_EQ(TicksSince(start), 90u);
+  EXPECT_EQ(counts, (std::set<std::string>{" 1 ", " 2 ", " 3 ", " 4 ", " 5 "}));
+  EXPECT_EQ(prompt, "Press a key to continue");
+  EXPECT_EQ(s.screen().RowText(25), std::string(80, ' '));
+  EXPECT_EQ(s.screen().AttrAt(25, 1), platform::MakeAttributeByte(15, 1));
+}
+
+TEST_F(StatusPromptsTest, PressAnyKeyTakesAKeyAtTheNextCount) {
+  s.host.KeyAt(0.5, "x");  // during the first count of 18 ticks
+  const std::uint32_t start = s.machine.Ticks();
+  PressAnyKey(s.p);
+  EXPECT_EQ(TicksSince(start), 18u + 2u);
+  EXPECT_FALSE(s.machine.KeyWaiting());
+}
+
+TEST_F(StatusPromptsTest, PressAnyKeyEndsOnAButtonChange) {
+  s.host.MouseAt(0.5, 13, 40, true);
+  const std::uint32_t start = s.machine.Ticks();
+  PressAnyKey(s.p);
+  EXPECT_GE(TicksSince(start), 9u);
+  EXPECT_LE(TicksSince(start), 12u);
+}
+
+TEST_F(StatusPromptsTest, PressAnyKeyBeeps) {
+  config::LoadOptions(s.p);  // the tone of the options, 440 Hz
+  s.host.Key("x");
+  PressAnyKey(s.p);
+  ASSERT_EQ(s.host.tones().size(), 1u);
+  EXPECT_EQ(s.host.tones()[0].hertz, 440);
+}
+
+struct PageKeyCase {
+  const char* name;
+  std::function<void(platform::HeadlessHost&)> input;
+  PageAnswer answer;
+};
+
+TEST_F(StatusPromptsTest, PageKeyAnswers) {
+  const std::vector<PageKeyCase> cases = {
+      {"Esc", [](auto& h) { h.KeyAt(0.3, "\x1b"); }, kLeaveHelp},
+      {"a letter", [](auto& h) { h.KeyAt(0.3, "q"); }, kNextPage},
+      {"Enter", [](auto& h) { h.KeyAt(0.3, "\r"); }, kNextPage},
+      {"F1", [](auto& h) { h.KeyAt(0.3, platform::keys::FunctionKey(1)); }, kNextPage},
+      {"left button", [](auto& h) { h.MouseAt(0.3, 13, 40, true, false); }, kNextPage},
+      {"right button", [](auto& h) { h.MouseAt(0.3, 13, 40, false, true); }, kLeaveHelp},
+  };
+  for (const PageKeyCase& c : cases) {
+    testing::CoreSession fresh;
+    c.input(fresh.host);
+    EXPECT_EQ(WaitForPageKey(fresh.p), c.answer) << c.name;
+  }
+}
+
+TEST_F(StatusPromptsTest, PageKeyShowsLine215AndKeepsIt) {
+  s.host.KeyAt(0.3, "q");
+  WaitForPageKey(s.p);
+  EXPECT_EQ(s.screen().Text(25, 37, 8), "Line 215");
+  EXPECT_EQ(s.screen().AttrAt(25, 1), platform::MakeAttributeByte(15, 1));
+}
+
+TEST_F(StatusPromptsTest, LeftButtonHeldWhenThePageOpensTurnsItAtOnce) {
+  s.host.Mouse(13, 40, true, false);
+  s.machine.PollMouse();  // the press is down before the prompt looks
+  const std::uint32_t start = s.machine.Ticks();
+  EXPECT_EQ(WaitForPageKey(s.p), kNextPage);
+  EXPECT_EQ(TicksSince(start), 0u);
+}
+
+}  // namespace
+}  // namespace lk::core

@@ -1,0 +1,75 @@
+#include "utilities/memory_display.h"
+
+#include <gtest/gtest.h>
+
+#include "core/core_session.h"
+#include "platform/dos_error.h"
+
+namespace lk::utilities {
+namespace {
+
+using platform::MakeAttributeByte;
+
+TEST(MemoryDisplayTest, ValueTexts) {
+  EXPECT_EQ(ExpandedValueText(0), "NONE");
+  EXPECT_EQ(ExpandedValueText(-16), "NONE");
+  EXPECT_EQ(ExpandedValueText(1024), " 1024K");
+  EXPECT_EQ(ConventionalValueText(0), " 0K");
+  EXPECT_EQ(ConventionalValueText(598), " 598K");
+}
+
+TEST(MemoryDisplayTest, ExpandedMemoryFromTheManager) {
+  testing::CoreSession s;
+  EXPECT_EQ(QueryExpandedMemory(s.p), 0);  // no manager
+  s.probes.facts.ems_free_pages = 64;
+  s.probes.facts.ems_total_pages = 128;
+  EXPECT_EQ(QueryExpandedMemory(s.p), 1024);
+  s.probes.facts.ems_free_pages = 4096;  // 64 MB would not fit the 16-bit count
+  EXPECT_EQ(QueryExpandedMemory(s.p), 32767);
+}
+
+TEST(MemoryDisplayTest, PanelOverTheTitleScreen) {
+  testing::CoreSession s({.memory_display = true});
+  s.probes.facts.ems_free_pages = 64;
+  s.probes.facts.conventional_free_bytes = 598 * 1024 + 1023;
+  DrawMemoryDisplay(s.p);
+  platform::Screen& sc = s.screen();
+  EXPECT_EQ(sc.Text(9, 20, 8), "Line 204");  // the title screen is underneath
+  EXPECT_EQ(sc.Text(20, 50, 8), "Line 199");
+  EXPECT_EQ(sc.Text(21, 50, 8), "Line 200");
+  EXPECT_EQ(sc.Text(22, 50, 7), "Line 20");
+  EXPECT_EQ(sc.Text(23, 50, 8), "Line 201");
+  EXPECT_EQ(sc.Text(21, 60, 14), "Line 202 1024K");
+  EXPECT_EQ(sc.Text(22, 57, 13), "Line 203 598K");
+  EXPECT_EQ(sc.AttrAt(20, 50), MakeAttributeByte(7, 4));
+  EXPECT_EQ(sc.AttrAt(22, 69), MakeAttributeByte(7, 4));
+  EXPECT_EQ(s.p.errors.ErrorLocation, 4);  // the title screen set it last
+  EXPECT_TRUE(s.machine.MouseVisible());
+}
+
+TEST(MemoryDisplayTest, SwitchedOffOnlyTheTitleScreen) {
+  testing::CoreSession s({.memory_display = false});
+  DrawMemoryDisplay(s.p);
+  EXPECT_EQ(s.screen().Text(9, 20, 8), "Line 204");
+  EXPECT_EQ(s.screen().RowText(20), std::string(80, ' '));
+  EXPECT_EQ(s.screen().AttrAt(20, 50), MakeAttributeByte(0, 0));
+}
+
+// A machine whose memory figure cannot be had.
+struct FailingProbes : platform::FakeProbes {
+  std::uint64_t ConventionalBytesFree() override {
+    throw platform::DosError(platform::dos_code::kDeviceIo);
+  }
+};
+
+TEST(MemoryDisplayTest, AFigureThatFailsReads0K) {
+  testing::CoreSession s({.memory_display = true});
+  FailingProbes failing;
+  core::Program p(s.machine, s.files, s.toolkit, s.environment, s.children, failing);
+  DrawMemoryDisplay(p);
+  EXPECT_EQ(s.screen().Text(22, 57, 10), "Line 2030K");
+  EXPECT_EQ(s.screen().Text(21, 60, 12), "Line 202NONE");
+}
+
+}  // namespace
+}  // namespace lk::utilities
