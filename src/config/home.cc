@@ -5,6 +5,7 @@
 
 #include "core/helpers.h"
 #include "core/program.h"
+#include "core/text_library.h"
 #include "platform/dos_files.h"
 #include "platform/environment.h"
 
@@ -63,7 +64,7 @@ bool SearchPath(core::Program& p) {
     if (dir.empty()) continue;
     dir = WithBackslash(dir);
     if (core::FileExists(p, dir + p.environment.ProgramName()) &&
-        core::FileExists(p, dir + std::string(kTextLibraryName))) {
+        core::FileExists(p, dir + std::string(core::kTextLibraryName))) {
       p.HomeDir = dir;
       p.HomeFoundHow = core::kHomeFromPath;
       return true;

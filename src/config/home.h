@@ -17,8 +17,6 @@ struct Program;
 
 namespace lk::config {
 
-inline constexpr std::string_view kTextLibraryName = "Lantkit.dat";
-
 // Updates HomeDir, HomeFoundHow and NsOverride in place. A home found by an
 // earlier call is kept while LANTKIT names none, as the search path is only
 // searched while HomeDir is empty.

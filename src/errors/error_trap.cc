@@ -6,6 +6,7 @@
 #include "config/home.h"
 #include "config/node_record.h"
 #include "core/helpers.h"
+#include "core/text_library.h"
 #include "core/version.h"
 #include "platform/cp437.h"
 #include "platform/probes.h"
@@ -189,7 +190,7 @@ bool PermissionDenied(core::Program& p, TrapInstance instance, const std::string
 std::string FailingFileName(const core::Program& p) {
   switch (p.errors.ErrorFileKind) {
     case kTextLibraryFile:
-      return p.HomeDir + std::string(config::kTextLibraryName);
+      return p.HomeDir + std::string(core::kTextLibraryName);
     case kPcboardDatFile:
       return core::TrimBlanks(config::RawText(p.Node.NodePath)) + "\\PCBoard.dat";
     case kNodeFile:

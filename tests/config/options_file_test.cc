@@ -18,9 +18,7 @@ std::string ValidRecord() {
 
 class OptionsFileTest : public ::testing::Test {
  protected:
-  OptionsFileTest() : h({"LANTKIT=C:\\LK;NS"}) {
-    h.c.MakeFolder("LK");
-  }
+  OptionsFileTest() : h({"LANTKIT=C:\\LK;NS"}) { h.c.MakeFolder("LK"); }
   void WriteOptions(std::string_view bytes) { h.c.Write("LK/LANTKIT.OPT", bytes); }
   std::string Options() { return h.c.Read("LK/LANTKIT.OPT"); }
 

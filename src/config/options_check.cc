@@ -1,0 +1,133 @@
+#include "config/options_check.h"
+
+#include <array>
+#include <string>
+
+#include "config/home.h"
+#include "config/node_record.h"
+#include "config/node_setup.h"
+#include "config/options_file.h"
+#include "config/settings.h"
+#include "core/alert_beep.h"
+#include "core/exit_screen.h"
+#include "core/helpers.h"
+#include "core/program.h"
+#include "core/text_library.h"
+#include "errors/error_trap.h"
+#include "platform/alert.h"
+#include "platform/dos_files.h"
+
+namespace lk::config {
+
+namespace {
+
+using platform::Access;
+
+constexpr std::int16_t kCheckOptionsLocation = 1;
+constexpr std::int16_t kDefaultSaverMinutes = 5;
+
+// First-run texts are text library lines: the title and first message line
+// depend on whether a file was still there, the rest is joined to them.
+constexpr int kTitleForeign = 67;
+constexpr int kTitleNew = 68;
+constexpr int kMessageNew = 69;
+constexpr std::array<int, 6> kMessageTail = {70, 71, 72, 73, 74, 77};
+
+// The value prompts (editor, viewer, saver minutes) and the toggles the first
+// run walks through, in order.
+constexpr std::array<int, 3> kFirstRunPrompts = {1, 4, 3};
+constexpr std::array<int, 7> kFirstRunToggles = {1, 2, 3, 4, 9, 10, 11};
+
+// Opening the node file read-only creates an empty one, so the node setup
+// finds a file to count.
+void TouchNodeFile(core::Program& p) {
+  p.errors.ErrorFileKind = errors::kNodeFile;
+  errors::OpenGuarded(p, kStartupNodeChannel, HomePath(p, kNodeFileName),
+                      platform::OpenMode::kRandom, Access::kRead,
+                      static_cast<int>(kNodeRecordSize));
+  p.files.CloseAll();
+}
+
+bool ValidFile(core::Program& p) {
+  return p.files.Length(kOptionsChannel) == static_cast<std::int64_t>(kOptionsRecordSize) &&
+         RawText(p.Options.VersionTag) == kOptionsVersionTag;
+}
+
+void ClearStatusLine(core::Program& p) {
+  std::string empty;
+  platform::Screen& s = p.machine.screen();
+  s.SetColor(15, 1);
+  s.Locate(25, 1);
+  s.Print(core::CenterText80(p, empty), false);
+}
+
+// Shows the first-run alert; true when the sysop chose "Continue".
+bool AskFirstRun(core::Program& p, bool file_was_short) {
+  core::OpenTextLibrary(p);
+  const std::string title = core::GetTextLine(p, file_was_short ? kTitleNew : kTitleForeign);
+  std::string message = core::GetTextLine(p, file_was_short ? kMessageNew : kTitleNew);
+  for (int line : kMessageTail) message += core::GetTextLine(p, line);
+  platform::Screen& s = p.machine.screen();
+  s.SetColor(15, 1);
+  s.Locate(1, 10);
+  s.Print(title, false);
+  ClearStatusLine(p);
+  return platform::ShowAlert(p.toolkit, 4, message, 7, 7, 20, 73, "Continue", "Quit", "", 7, 1,
+                             15) == 1;
+}
+
+void RunFirstRunDialogs(core::Program& p) {
+  StoreText(p.Options.VersionTag, kOptionsVersionTag);
+  SaveOptions(p);
+  for (int kind : kFirstRunPrompts) {
+    ValuePrompt(p, "", kind);
+    p.files.Close(kOptionsChannel);
+  }
+  for (int n : kFirstRunToggles) SettingToggle(p, n);
+  NodeSetup(p);
+}
+
+// A missing or foreign file: deleted and built anew. The record written is
+// the held one with the tag set; as the text library's opening loads the
+// options again, that is the new, empty file's record: all zero bytes.
+void FirstRun(core::Program& p) {
+  core::AlertBeep(p);
+  p.files.Close(kOptionsChannel);
+  bool not_deleted = false;
+  core::KillIfExists(p, OptionsPath(p), not_deleted);
+  OpenOptions(p, Access::kReadWrite);
+  // Only a file that could not be deleted is still full length here.
+  const bool file_was_short =
+      p.files.Length(kOptionsChannel) < static_cast<std::int64_t>(kOptionsRecordSize);
+  if (AskFirstRun(p, file_was_short)) {
+    RunFirstRunDialogs(p);
+    return;
+  }
+  p.files.CloseAll();
+  core::ShowExitScreen(p);
+}
+
+void CheckOptionsFileBody(core::Program& p) {
+  LoadOptions(p);
+  TouchNodeFile(p);
+  // The first-run beep must sound even where the stored setting is off; the
+  // next load sets it from the file again.
+  p.SoundOn = true;
+  OpenOptions(p, Access::kReadWrite);
+  ReadHeldOptions(p);
+  if (!ValidFile(p)) {
+    FirstRun(p);
+    return;
+  }
+  if (p.Options.SaverMinutes < 1) p.Options.SaverMinutes = kDefaultSaverMinutes;
+  p.files.CloseAll();
+}
+
+}  // namespace
+
+void CheckOptionsFile(core::Program& p) {
+  p.errors.ErrorLocation = kCheckOptionsLocation;
+  errors::UnderTrap(p, errors::TrapInstance::kB, [&p] { CheckOptionsFileBody(p); });
+}
+
+}  // namespace lk::config

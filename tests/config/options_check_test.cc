@@ -1,0 +1,128 @@
+#include "config/options_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "config/options_file.h"
+#include "platform/keys.h"
+#include "platform/program_exit.h"
+#include "support/headless_program.h"
+
+namespace lk::config {
+namespace {
+
+// A text library whose line n reads "line n", up to line 600.
+std::string TextLibrary() {
+  std::string bytes(69, ' ');
+  for (int n = 1; n <= 600; ++n) {
+    std::string line = "line " + std::to_string(n);
+    line.resize(70, ' ');
+    bytes += line;
+  }
+  return bytes;
+}
+
+std::string ValidRecord() {
+  std::string bytes(kOptionsRecordSize, '\0');
+  for (std::size_t i = 5; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + 1);
+  bytes.replace(0, 5, "v1.0 ");
+  return bytes;
+}
+
+class OptionsCheckTest : public ::testing::Test {
+ protected:
+  OptionsCheckTest() : h({"LANTKIT=C:\\LK;NS"}) {
+    h.c.MakeFolder("LK");
+    h.c.Write("LK/Lantkit.dat", TextLibrary());
+  }
+  void WriteOptions(std::string_view bytes) { h.c.Write("LK/LANTKIT.OPT", bytes); }
+  std::string Options() { return h.c.Read("LK/LANTKIT.OPT"); }
+
+  // Runs the start-up check; the exit code when it ended the program.
+  std::optional<int> Check() {
+    try {
+      CheckOptionsFile(h.p);
+    } catch (const platform::ProgramExit& e) {
+      return e.code;
+    }
+    return std::nullopt;
+  }
+
+  testing::HeadlessProgram h;
+};
+
+TEST_F(OptionsCheckTest, AValidFileWithNoSaverMinutesHoldsFiveButKeepsZero) {
+  std::string bytes = ValidRecord();
+  bytes[23] = bytes[24] = '\0';
+  WriteOptions(bytes);
+  EXPECT_EQ(Check(), std::nullopt);
+  EXPECT_EQ(h.p.Options.SaverMinutes, 5);
+  EXPECT_EQ(Options(), bytes);
+  EXPECT_TRUE(h.c.Exists("LK/LANTKIT.CFG"));
+  EXPECT_EQ(h.c.Read("LK/LANTKIT.CFG"), "");
+  EXPECT_TRUE(h.host.tones().empty());
+  EXPECT_EQ(h.p.errors.ErrorLocation, 1);
+}
+
+TEST_F(OptionsCheckTest, MissingShortLongOrForeignFilesTakeTheFirstRunRoad) {
+  const std::string valid = ValidRecord();
+  std::string other_case = valid;
+  other_case[0] = 'V';
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt},
+      {"empty", std::string()},
+      {"short", valid.substr(0, 284)},
+      {"long", valid + "x"},
+      {"foreign tag", "v1.1 " + valid.substr(5)},
+      {"tag in other letter case", other_case},
+  };
+  for (const Case& c : cases) {
+    if (c.file) WriteOptions(*c.file);
+    h.host.Key("\r");  // "Continue", the default button
+    EXPECT_EQ(Check(), std::nullopt) << c.what;
+    EXPECT_EQ(Options(), "v1.0 " + std::string(kOptionsRecordSize - 5, '\0')) << c.what;
+    h.c.Write("LK/LANTKIT.OPT", "");
+    std::filesystem::remove(h.c.path() / "LK/LANTKIT.OPT");
+  }
+}
+
+TEST_F(OptionsCheckTest, TheFirstRunAlertShowsItsTitleAndJoinedMessage) {
+  std::string alert_text;
+  h.machine.SetTickHandler([&] {
+    if (alert_text.empty() && h.screen().Find("Continue")) {
+      for (int row = 6; row <= 21; ++row) alert_text += h.screen().RowText(row);
+    }
+  });
+  h.host.KeyAt(2, "\r");
+  EXPECT_EQ(Check(), std::nullopt);
+  EXPECT_EQ(h.screen().Text(1, 10, 7), "line 68");
+  EXPECT_EQ(h.screen().AttrAt(1, 10), 0x1F);
+  EXPECT_EQ(h.screen().RowText(25), std::string(80, ' '));
+  EXPECT_EQ(h.screen().AttrAt(25, 40), 0x1F);
+  ASSERT_FALSE(alert_text.empty());
+  EXPECT_NE(alert_text.find("line 69line 70line 71"), std::string::npos) << alert_text;
+  EXPECT_NE(alert_text.find("Quit"), std::string::npos);
+  // The first-run beep sounds although the new file says sound is off.
+  EXPECT_FALSE(h.host.tones().empty());
+}
+
+TEST_F(OptionsCheckTest, QuitOrEscEndsThroughTheExitScreenWithoutWriting) {
+  for (const std::string& key :
+       {std::string("\x1b"), platform::keys::Extended(platform::keys::kRight)}) {
+    std::filesystem::remove(h.c.path() / "LK/LANTKIT.OPT");
+    h.host.Key(key);
+    if (key.size() == 2) h.host.Key("\r");
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(Options(), "");
+  }
+}
+
+}  // namespace
+}  // namespace lk::config
