@@ -4,17 +4,36 @@
 # used (utime + stime from /proc) and the bytes per second it sent, after the
 # first second (the first full paint). It runs twice: as built, and with
 # LANTKIT_FULL_REPAINT=1, the naive reference that repaints every cell on every
-# present. Usage: bench/idle_screen.sh [path/to/lantkit]
+# present. The program shows its main screen on a home of its own made in a
+# temporary folder (the built text library, options with the clock showing
+# seconds and the saver far away). Usage: bench/idle_screen.sh [path/to/lantkit]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${1:-$root/build/lantkit}
 seconds=${BENCH_SECONDS:-20}
 [ -x "$binary" ] || { echo "no program at $binary (build first)" >&2; exit 1; }
 
-python3 - "$binary" "$seconds" <<'PY'
+library=$(dirname "$binary")/Lantkit.dat
+[ -f "$library" ] || { echo "no text library at $library (build first)" >&2; exit 1; }
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/LK"
+cp "$library" "$home/LK/Lantkit.dat"
+
+python3 - "$binary" "$seconds" "$home" <<'PY'
 import os, pty, select, signal, struct, sys, time, fcntl, termios
 
-binary, seconds = sys.argv[1], float(sys.argv[2])
+binary, seconds, home = sys.argv[1], float(sys.argv[2]), sys.argv[3]
+
+# A valid options record: the version tag, 30 saver minutes, a silent tone,
+# and the clock on with seconds, so that one cell group changes every second.
+options = bytearray(285)
+options[0:5] = b"v1.0 "
+options[23:25] = struct.pack("<h", 30)
+options[25:27] = struct.pack("<h", 7000)
+options[284] = 0x80 | 0x20
+with open(os.path.join(home, "LK", "Lantkit.opt"), "wb") as f:
+    f.write(options)
 warm_up = 1.0
 tick = os.sysconf("SC_CLK_TCK")
 
@@ -24,7 +43,8 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / tick  # utime, stime
 
 def run(extra_env):
-    env = {"TERM": "xterm-256color", "LANG": "C.UTF-8", "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+    env = {"TERM": "xterm-256color", "LANG": "C.UTF-8", "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+           "LANTKIT_DRIVES": "C=" + home, "LANTKIT": "C:\\LK"}
     env.update(extra_env)
     pid, fd = pty.fork()
     if pid == 0:

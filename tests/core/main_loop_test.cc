@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 
 #include "core/core_session.h"
 #include "core/menus.h"
@@ -269,6 +270,17 @@ TEST_F(MainLoopTest, ConfigStatusRepaintsAndWaitsTwoTicks) {
   s.Run();
   EXPECT_EQ(s.Actions(), (Log{"config status", "exit screen"}));
   EXPECT_EQ(s.screen().Text(25, 10, 9), "[F1] Help");
+}
+
+TEST_F(MainLoopTest, ALibraryDeletedDuringAnActionEndsTheProgramAtTheRepaint) {
+  CoreSession s;
+  s.actions.file_maintenance = [&](Program&) {
+    std::filesystem::remove(s.c.path() / "LK/Lantkit.dat");
+  };
+  s.host.Key("f");
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.screen().Text(1, 1, 31), "Lanternkit Text File Not Found!");
+  EXPECT_FALSE(s.p.clock.installed);
 }
 
 TEST_F(MainLoopTest, RightClickAsksAndOnlyYesEnds) {

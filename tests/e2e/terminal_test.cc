@@ -1,6 +1,5 @@
-// The terminal platform end to end: the real program (for now its platform
-// check screen) in a pseudo-terminal, its output read back through an
-// emulated terminal.
+// The terminal platform end to end: the platform's check program in a
+// pseudo-terminal, its output read back through an emulated terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +12,10 @@ namespace lk::e2e {
 namespace {
 
 constexpr std::string_view kTitle = "Lanternkit platform check";
+
+PtyOptions Check(std::vector<std::string> env, int rows = 25, int cols = 80) {
+  return {{}, std::move(env), rows, cols, LK_BINARY_DIR "/lk_platform_check"};
+}
 
 // The status line is the last row of a frame, so once it shows, the whole
 // first frame has arrived.
@@ -49,7 +52,7 @@ void ExpectTerminalGivenBack(const PtySession& s) {
 }
 
 TEST(TerminalE2eTest, CodePageBoxAndBlocksArriveAsTheirGlyphs) {
-  PtySession s({{}, XtermEnvironment()});
+  PtySession s(Check(XtermEnvironment()));
   ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
   ASSERT_TRUE(s.screen().alternate_screen());
   EXPECT_EQ(s.screen().At(3, 2).ch, U'╔');
@@ -62,7 +65,7 @@ TEST(TerminalE2eTest, CodePageBoxAndBlocksArriveAsTheirGlyphs) {
 }
 
 TEST(TerminalE2eTest, WithoutUtf8LinesComeFromTheLineDrawingSet) {
-  PtySession s({{}, {"TERM=xterm", "LANG=C", "PATH=/usr/bin:/bin"}});
+  PtySession s(Check({"TERM=xterm", "LANG=C", "PATH=/usr/bin:/bin"}));
   ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
   EXPECT_EQ(s.screen().At(3, 2).ch, U'┌');  // double lines as single ones
   EXPECT_EQ(s.screen().At(3, 3).ch, U'─');
@@ -81,9 +84,9 @@ TEST(TerminalE2eTest, EveryColourPairAndBlinkComeOutRight) {
                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   for (bool true_colour : {false, true}) {
-    PtySession s({{},
-                  XtermEnvironment(true_colour ? std::vector<std::string>{"COLORTERM=truecolor"}
-                                               : std::vector<std::string>{})});
+    PtySession s(Check(XtermEnvironment(true_colour
+                                            ? std::vector<std::string>{"COLORTERM=truecolor"}
+                                            : std::vector<std::string>{})));
     ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
     for (int back = 0; back < 8; ++back) {
       for (int fore = 0; fore < 16; ++fore) {
@@ -143,7 +146,7 @@ TEST(TerminalE2eTest, KeysArriveAsTheirDosCodes) {
       {"\x1b", "27"},
       {"\x1b[1;5D", "0;115"},
   };
-  PtySession s({{}, XtermEnvironment()});
+  PtySession s(Check(XtermEnvironment()));
   ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
   int count = 0;
   for (const Key& k : kKeys) {
@@ -157,7 +160,7 @@ TEST(TerminalE2eTest, KeysArriveAsTheirDosCodes) {
 }
 
 TEST(TerminalE2eTest, MouseMovesAndClicksArrive) {
-  PtySession s({{}, XtermEnvironment()});
+  PtySession s(Check(XtermEnvironment()));
   ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
   EXPECT_NE(s.screen().mouse_mode(), 0);
   s.SendMouse(35, 7, 20);
@@ -175,7 +178,7 @@ TEST(TerminalE2eTest, MouseMovesAndClicksArrive) {
 }
 
 TEST(TerminalE2eTest, TwentyFourRowsShowTheStatusLineLast) {
-  PtySession s({{}, XtermEnvironment(), 24, 80});
+  PtySession s(Check(XtermEnvironment(), 24, 80));
   ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
   EXPECT_TRUE(RowStartsWith(s, 24, " Lanternkit  │  Esc Esc ends"));
   EXPECT_TRUE(RowStartsWith(s, 22, " Esc twice ends."));
@@ -184,7 +187,7 @@ TEST(TerminalE2eTest, TwentyFourRowsShowTheStatusLineLast) {
 }
 
 TEST(TerminalE2eTest, ResizingShowsTheNoticeAndThenRepaintsEverything) {
-  PtySession s({{}, XtermEnvironment()});
+  PtySession s(Check(XtermEnvironment()));
   ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
   s.Resize(20, 60);
   ASSERT_TRUE(s.WaitForText("Terminal too small: 80 x 25 needed"));
@@ -197,7 +200,7 @@ TEST(TerminalE2eTest, ResizingShowsTheNoticeAndThenRepaintsEverything) {
 }
 
 TEST(TerminalE2eTest, TerminalGivenBackAfterANormalExit) {
-  PtySession s({{}, XtermEnvironment()});
+  PtySession s(Check(XtermEnvironment()));
   ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
   s.Send("\x1b");
   ASSERT_TRUE(WaitForKey(s, 1, "27"));
@@ -210,7 +213,7 @@ TEST(TerminalE2eTest, TerminalGivenBackAfterANormalExit) {
 }
 
 TEST(TerminalE2eTest, TerminalGivenBackAfterSigterm) {
-  PtySession s({{}, XtermEnvironment()});
+  PtySession s(Check(XtermEnvironment()));
   ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
   s.Signal(SIGTERM);
   const std::optional<int> status = s.WaitExit();
@@ -228,7 +231,7 @@ TEST(TerminalE2eTest, WithoutATerminalTheCheckSaysSoInOneLine) {
   if (pid == 0) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
-    char* argv[] = {const_cast<char*>(LK_BINARY_DIR "/lantkit"), nullptr};
+    char* argv[] = {const_cast<char*>(LK_BINARY_DIR "/lk_platform_check"), nullptr};
     char* envp[] = {const_cast<char*>("TERM=xterm"), nullptr};
     execve(argv[0], argv, envp);
     _exit(127);

@@ -1,4 +1,4 @@
-#include "platform/proof_screen.h"
+#include "platform_check/check_screen.h"
 
 #include <deque>
 #include <string>

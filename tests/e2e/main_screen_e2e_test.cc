@@ -1,0 +1,124 @@
+// The real program's main screen end to end: build/lantkit started in a
+// pseudo-terminal on a prepared installation (drive C: on a temporary folder,
+// the program home C:\LK\ with the built text library and a valid options
+// file), driven by keys and mouse reports as a terminal sends them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "config/options_record.h"
+#include "e2e/pty_session.h"
+#include "support/temp_folder.h"
+
+namespace lk::e2e {
+namespace {
+
+std::string ValidOptions() {
+  config::OptionsRecord r;
+  config::StoreText(r.VersionTag, "v1.0 ");
+  r.SaverMinutes = 30;
+  r.SoundTone = 7000;  // silent: no bells in the output
+  config::SetOptionFlag(r, config::kClockOn, true);
+  config::SetOptionFlag(r, config::kClockSeconds, true);
+  return config::EncodeOptions(r);
+}
+
+struct MainScreenE2eTest : ::testing::Test {
+  MainScreenE2eTest() {
+    c.MakeFolder("LK");
+    std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", c.path() / "LK/Lantkit.dat");
+    c.Write("LK/Lantkit.opt", ValidOptions());
+  }
+  PtyOptions Options() {
+    return {{}, XtermEnvironment({"LANTKIT_DRIVES=C=" + c.str(), "LANTKIT=C:\\LK"})};
+  }
+  static bool MainScreenShows(const PtySession& s) {
+    return s.screen().RowText(25).find("[ESC] Exit") != std::string::npos &&
+           s.screen().RowText(1).find("Applications") != std::string::npos;
+  }
+  static void ExpectCleanExit(PtySession& s) {
+    const std::optional<int> status = s.WaitExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_FALSE(s.screen().alternate_screen());
+    EXPECT_EQ(s.screen().mouse_mode(), 0);
+  }
+
+  testing::TempFolder c;
+};
+
+TEST_F(MainScreenE2eTest, MenuBarDateClockAndStatusLineThenEscLeaves) {
+  PtySession s(Options());
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
+  // The clock draws itself a moment after the first frame.
+  ASSERT_TRUE(s.WaitFor([&] { return s.screen().RowText(1).substr(71, 1) == ":"; }));
+  const std::string bar = s.screen().RowText(1);
+  EXPECT_EQ(bar.substr(0, 31), "  Applications  Utilities  Help");
+  // "Month dd, yyyy" from column 45, the clock "hh:mm:ssxm" from column 70.
+  EXPECT_NE(bar.substr(44, 20).find(", 20"), std::string::npos) << bar;
+  const std::string clock = bar.substr(69, 10);
+  EXPECT_EQ(clock[2], ':') << clock;
+  EXPECT_EQ(clock[5], ':') << clock;
+  EXPECT_TRUE(clock.ends_with("am") || clock.ends_with("pm")) << clock;
+  EXPECT_EQ(s.screen().At(1, 73).fg, 11);  // yellow: bright ANSI 3
+  const std::string status = s.screen().RowText(25);
+  EXPECT_EQ(status.substr(9, 9), "[F1] Help");
+  EXPECT_EQ(status.substr(29, 17), "[F2] HotKeys Help");
+  EXPECT_EQ(status.substr(59, 10), "[ESC] Exit");
+  EXPECT_EQ(status.substr(1, 2), "DS");
+  EXPECT_TRUE(s.screen().Contains("Lanternkit  Package"));
+  s.Send("\x1b");
+  ExpectCleanExit(s);
+}
+
+TEST_F(MainScreenE2eTest, F1OpensTheMenuHelpAndEscClosesIt) {
+  PtySession s(Options());
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
+  s.Send("\x1bOP");  // F1
+  ASSERT_TRUE(s.WaitForText("Menu Help")) << s.output();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("Menu Help") && MainScreenShows(s); }));
+  s.Send("\x1b");
+  ExpectCleanExit(s);
+}
+
+TEST_F(MainScreenE2eTest, AClickOnF2OfTheStatusLineOpensTheHotKeysHelp) {
+  PtySession s(Options());
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
+  s.SendMouse(0, 25, 31, true);
+  s.SendMouse(0, 25, 31, false);
+  ASSERT_TRUE(s.WaitForText("Hot Keys")) << s.output();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("Hot Keys") && MainScreenShows(s); }));
+  s.Send("\x1b");
+  ExpectCleanExit(s);
+}
+
+TEST_F(MainScreenE2eTest, AClickOnAMenuTitleOpensItAndAClickChoosesAnItem) {
+  PtySession s(Options());
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
+  const int help_col = static_cast<int>(s.screen().RowText(1).find("Help")) + 1;
+  s.SendMouse(0, 1, help_col, true);
+  s.SendMouse(0, 1, help_col, false);
+  ASSERT_TRUE(s.WaitForText("HotKeys          F2")) << s.output();
+  // The pull-down lists its items from row 3: item 2 is "HotKeys".
+  int row = 0;
+  for (int r = 2; r <= 10 && row == 0; ++r) {
+    if (s.screen().RowText(r).find("HotKeys          F2") != std::string::npos) row = r;
+  }
+  ASSERT_GT(row, 0);
+  const int col = static_cast<int>(s.screen().RowText(row).find("HotKeys")) + 1;
+  s.SendMouse(0, row, col, true);
+  s.SendMouse(0, row, col, false);
+  ASSERT_TRUE(s.WaitForText("Hot Keys")) << s.output();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); }));
+  s.Send("\x1b");
+  ExpectCleanExit(s);
+}
+
+}  // namespace
+}  // namespace lk::e2e
