@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/cell_encoding.h"
 #include "platform/plain_host.h"
 #include "platform/program_exit.h"
 #include "platform/terminal_host.h"
@@ -38,9 +41,44 @@ void WriteLine(std::string_view line) {
   }
 }
 
-int RunOnTerminal(TerminalHost& host, const std::function<int(Machine&)>& program) {
-  Machine machine(host);
-  return program(machine);
+// The rows of the last screen down to its last one with text, right-trimmed,
+// in the glyphs the locale can show.
+std::vector<std::string> FinalRows(const Screen& screen, bool utf8) {
+  TerminalCaps caps;
+  caps.utf8 = utf8;
+  std::vector<std::string> rows;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    std::string cells = screen.RowText(r);
+    const auto end = cells.find_last_not_of(std::string_view(" \0\xFF", 3));
+    cells.resize(end == std::string::npos ? 0 : end + 1);
+    std::string line;
+    for (char c : cells) line += GlyphFor(static_cast<std::uint8_t>(c), caps).bytes;
+    rows.push_back(std::move(line));
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// A DOS program's last words stay on the screen when it ends: the exit screen,
+// the missing text library report, an error. Here the program's screen is the
+// alternate one, which goes when the terminal is given back, so its text is
+// written once more onto the terminal's own screen after that.
+int RunOnTerminal(std::unique_ptr<TerminalHost> host, const TerminalEnvironment& env,
+                  const std::function<int(Machine&)>& program) {
+  int code = 0;
+  std::vector<std::string> last_rows;
+  {
+    Machine machine(*host);
+    try {
+      code = program(machine);
+    } catch (const ProgramExit& exit) {
+      code = exit.code;
+    }
+    last_rows = FinalRows(machine.screen(), LocaleIsUtf8(env));
+  }
+  host.reset();
+  for (const std::string& row : last_rows) WriteLine(row);
+  return code;
 }
 
 int RunPlain(const TerminalEnvironment& env, const std::function<int(Machine&)>& program) {
@@ -61,7 +99,7 @@ int RunOnPlatform(const std::function<int(Machine&)>& program) {
     options.env = env;
     options.full_repaint = Env("LANTKIT_FULL_REPAINT") == "1";
     if (std::unique_ptr<TerminalHost> host = TerminalHost::Open(options)) {
-      return RunOnTerminal(*host, program);
+      return RunOnTerminal(std::move(host), env, program);
     }
     return RunPlain(env, program);
   } catch (const ProgramExit& exit) {

@@ -72,6 +72,8 @@ TEST_F(MainScreenE2eTest, MenuBarDateClockAndStatusLineThenEscLeaves) {
   EXPECT_TRUE(s.screen().Contains("Lanternkit  Package"));
   s.Send("\x1b");
   ExpectCleanExit(s);
+  // The exit screen's words stay on the terminal's own screen afterwards.
+  EXPECT_TRUE(s.screen().Contains("Lanternkit has ended.")) << s.output();
 }
 
 TEST_F(MainScreenE2eTest, F1OpensTheMenuHelpAndEscClosesIt) {
