@@ -57,6 +57,20 @@ bool InsideFits(int row1, int col1, int row2, int col2) {
          col2 <= kWindowRightCol && row2 - row1 + 1 >= 2 && col1 <= col2;
 }
 
+// With no terminal (cron, a pipe) nobody can answer: the message goes out as
+// plain lines, so it reaches the log, and the answer is what Esc would give.
+int AnswerWithoutTerminal(Toolkit& tk, std::string_view text, std::string_view b1,
+                          std::string_view b2, std::string_view b3) {
+  for (const std::string& line : SplitLines(text)) {
+    const auto first = line.find_first_not_of(' ');
+    if (first != std::string::npos) tk.screen().Print(line.substr(first), true);
+  }
+  for (const auto& [number, caption] : Captions(b1, b2, b3)) {
+    if (IsCancel(caption)) return number;
+  }
+  return 0;
+}
+
 // The modal wait of an open alert.
 struct AlertWait {
   AlertWait(Toolkit& toolkit, int w, std::vector<AlertButton> b)
@@ -153,6 +167,8 @@ int ShowAlert(Toolkit& tk, int mode, std::string_view text, int row1, int col1, 
               std::string_view button1, std::string_view button2, std::string_view button3,
               int fore, int back, int highlight) {
   if (!InsideFits(row1, col1, row2, col2)) return 0;
+  if (!tk.machine.host().Interactive())
+    return AnswerWithoutTerminal(tk, text, button1, button2, button3);
   const int height = row2 - row1 + 1;
   std::vector<AlertButton> buttons;
   std::vector<int> widths;

@@ -209,6 +209,11 @@ void RunWindowDialog(Toolkit& tk, int button, int edit_field) {
   if (window == 0) return;
   if (!Owned(tk, window, button, true)) button = 0;
   if (!Owned(tk, window, edit_field, false)) edit_field = 0;
+  if (!tk.machine.host().Interactive()) {
+    // Nobody can answer without a terminal: the dialog ends as Esc ends it.
+    tk.event = DialogEvent{kEventEsc, 0, 0, window};
+    return;
+  }
   Screen& screen = tk.screen();
   const int row = screen.CursorRow();
   const int col = screen.CursorCol();

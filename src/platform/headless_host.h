@@ -63,6 +63,9 @@ class HeadlessHost : public Host {
   void Tone(int hertz, double seconds) override;
   void ReleaseTerminal() override { ++releases_; }
   void ReclaimTerminal() override { ++reclaims_; }
+  // Stands in for plain mode: no terminal, nobody to answer.
+  void SetInteractive(bool interactive) { interactive_ = interactive; }
+  bool Interactive() const override { return interactive_; }
 
  private:
   struct Item {
@@ -80,6 +83,7 @@ class HeadlessHost : public Host {
   int presents_ = 0;
   int releases_ = 0;
   int reclaims_ = 0;
+  bool interactive_ = true;
 };
 
 // Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).

@@ -251,7 +251,7 @@ struct ListBox {
 int ShowListBox(Toolkit& tk, const std::vector<std::string>& items, int count, int width,
                 std::string_view title, int fore, int back, int highlight) {
   count = std::min(count, static_cast<int>(items.size()));
-  if (count <= 0) return 0;
+  if (count <= 0 || !tk.machine.host().Interactive()) return 0;  // no terminal: as Cancel
   width = std::clamp(width, kListMinWidth, kListMaxWidth);
   const int inner = width + kMargins;
   const int col1 = kCentreCol + 1 - (inner + 1) / 2;

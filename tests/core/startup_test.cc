@@ -135,14 +135,11 @@ TEST(StartupTest, ClockFollowsTheOptions) {
   EXPECT_FALSE(s.p.clock.installed);
 }
 
-// A headless machine that, like a pipe or cron, has no terminal.
-struct PlainHeadlessHost : platform::HeadlessHost {
-  bool Interactive() const override { return false; }
-};
-
+// A session that, like a pipe or cron, has no terminal.
 struct PlainSession {
+  PlainSession() { host.SetInteractive(false); }
   testing::TempFolder c;
-  PlainHeadlessHost host;
+  platform::HeadlessHost host;
   platform::Machine machine{host};
   platform::DriveMap drives = testing::DriveCOn(c);
   platform::DosFiles files{drives};
@@ -153,9 +150,9 @@ struct PlainSession {
   Program p{machine, files, toolkit, environment, children, probes};
   std::vector<std::string> ran;
 
-  int Run(const std::string& tail) {
+  int Run(const std::string& tail, bool fresh_install = false) {
     c.Write("LK/Lantkit.dat", testing::TestLibrary());
-    c.Write("LK/Lantkit.opt", testing::OptionsImage({}));
+    if (!fresh_install) c.Write("LK/Lantkit.opt", testing::OptionsImage({}));
     Actions a = StandardActions();
     a.zero_byte_files = [this](Program&, std::string spec) { ran.push_back(spec); };
     p.CommandTail = NormalizeCommandTail(tail);
@@ -181,6 +178,13 @@ TEST(StartupTest, WithoutATerminalTheCommandLineRoadsStillRun) {
   EXPECT_EQ(zero.ran, std::vector<std::string>{"C:\\LOGS\\*.LOG"});
   PlainSession syntax;
   EXPECT_EQ(syntax.Run("/"), 0);
+}
+
+TEST(StartupTest, WithoutATerminalAFreshInstallationQuitsInsteadOfWaiting) {
+  PlainSession s;
+  EXPECT_EQ(s.Run("/ZeroByte;C:\\LOGS\\*.LOG", true), 0);
+  EXPECT_TRUE(s.ran.empty());
+  EXPECT_TRUE(s.c.Read("LK/Lantkit.opt").empty());  // nothing answered, nothing written
 }
 
 TEST(StartupTest, WithoutATerminalTheSyntaxComesOutAsLines) {

@@ -166,3 +166,33 @@ TEST_F(AlertTest, LinesBeyondTheRoomAboveTheButtonsAreLeftOut) {
 
 }  // namespace
 }  // namespace lk::platform
+
+namespace lk::platform::testing {
+namespace {
+
+// Without a terminal nobody can answer: each dialog ends at once as Esc would
+// end it, and an alert's message goes out as plain lines.
+struct NoTerminalDialogTest : ToolkitTest {
+  NoTerminalDialogTest() { host.SetInteractive(false); }
+};
+
+TEST_F(NoTerminalDialogTest, AlertPrintsItsLinesAndAnswersAsEsc) {
+  screen().Locate(3, 1);
+  EXPECT_EQ(ShowAlert(tk, 4, "  First line|Second", 10, 15, 12, 62, "OK", "Cancel", "", 7, 4, 15),
+            2);
+  EXPECT_EQ(Trimmed(3), "First line");
+  EXPECT_EQ(Trimmed(4), "Second");
+  EXPECT_EQ(ShowAlert(tk, 4, "Question", 10, 15, 12, 62, "Yes", "No", "", 7, 4, 15), 0);
+  EXPECT_EQ(NextFreeWindow(tk), 1);  // nothing left open
+}
+
+TEST_F(NoTerminalDialogTest, DialogAndListBoxEndAsCancelled) {
+  OpenWindow(tk, 2, 5, 10, 8, 40, 0, 7, 0, 7, 15, kNo, kNo, kNo, kYes, 1, "");
+  AddButton(tk, 2, 2, "OK", 3, 2, 3, 10, 1);
+  RunWindowDialog(tk, 1, 0);
+  EXPECT_EQ(QueryDialog(tk, 0), kEventEsc);
+  EXPECT_EQ(ShowListBox(tk, {"A", "B"}, 2, 20, "Files", 0, 7, 15), 0);
+}
+
+}  // namespace
+}  // namespace lk::platform::testing
