@@ -85,9 +85,17 @@ int RunPlain(const TerminalEnvironment& env, const std::function<int(Machine&)>&
   PlainHost host(WriteLine, LocaleIsUtf8(env), EpochSeconds);
   Machine machine(host);
   host.Attach(machine.screen());
-  const int code = program(machine);
-  host.Finish();
-  return code;
+  // The last pending line goes out however the program ends, and before the
+  // screen the host follows is gone.
+  struct FinishFirst {
+    PlainHost& host;
+    ~FinishFirst() { host.Finish(); }
+  } finish{host};
+  try {
+    return program(machine);
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
 }
 
 }  // namespace
