@@ -34,6 +34,13 @@ void CheckBytes(std::string_view text) {
   }
 }
 
+// "FOO." names the file FOO, as on DOS: an empty extension is no extension.
+// "." and ".." keep their meaning.
+std::string WithoutTrailingDots(std::string_view part) {
+  if (part.find_first_not_of('.') == std::string_view::npos) return std::string(part);
+  return std::string(part.substr(0, part.find_last_not_of('.') + 1));
+}
+
 }  // namespace
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
@@ -77,7 +84,7 @@ DosPath ParseDosPath(std::string_view text) {
     if (part.find(':') != std::string_view::npos) {
       throw DosError(dos_code::kBadFileName, "colon in a name");
     }
-    if (!part.empty()) path.components.emplace_back(part);
+    if (!part.empty()) path.components.emplace_back(WithoutTrailingDots(part));
     start = end + 1;
   }
   path.trailing_separator =

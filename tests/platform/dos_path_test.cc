@@ -94,3 +94,16 @@ TEST(DosPathTest, CaseFoldingTouchesOnlyAsciiLetters) {
 
 }  // namespace
 }  // namespace lk::platform
+
+namespace lk::platform {
+namespace {
+
+TEST(DosPathTest, AnEmptyExtensionIsNoExtension) {
+  EXPECT_EQ(ParseDosPath("C:\\TEXT\\README.").components,
+            (std::vector<std::string>{"TEXT", "README"}));
+  EXPECT_EQ(ParseDosPath("DIR.\\A..").components, (std::vector<std::string>{"DIR", "A"}));
+  EXPECT_EQ(ParseDosPath(".\\..\\x").components, (std::vector<std::string>{".", "..", "x"}));
+}
+
+}  // namespace
+}  // namespace lk::platform
