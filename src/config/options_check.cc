@@ -24,7 +24,6 @@ namespace {
 using platform::Access;
 
 constexpr std::int16_t kCheckOptionsLocation = 1;
-constexpr std::int16_t kDefaultSaverMinutes = 5;
 
 // First-run texts are text library lines: the title and first message line
 // depend on whether a file was still there, the rest is joined to them.
