@@ -88,7 +88,8 @@ void RunFirstRunDialogs(core::Program& p) {
 
 // A missing or foreign file: deleted and built anew. The record written is
 // the held one with the tag set; as the text library's opening loads the
-// options again, that is the new, empty file's record: all zero bytes.
+// options again, that is the reopened file's record: all zero bytes after a
+// delete, the old bytes where the delete failed.
 void FirstRun(core::Program& p) {
   core::AlertBeep(p);
   p.files.Close(kOptionsChannel);
