@@ -3,30 +3,23 @@
 #include <array>
 #include <string>
 
+#include "config/options_file.h"
 #include "core/helpers.h"
 #include "core/program.h"
 #include "core/text_library.h"
 #include "platform/dos_files.h"
+#include "platform/dos_path.h"
 #include "platform/environment.h"
 
 namespace lk::config {
 
 namespace {
 
-// The options file's channel: a home search must never leave it open.
-constexpr int kOptionsChannel = 2;
 constexpr std::size_t kVariableItems = 3;
 constexpr std::size_t kPathDirectories = 25;
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool StartsWithName(const std::string& env_string, std::string_view prefix) {
-  return Upper(env_string.substr(0, prefix.size())) == prefix;
+  return platform::AsciiUpper(env_string.substr(0, prefix.size())) == prefix;
 }
 
 std::string WithBackslash(std::string dir) {
@@ -40,7 +33,7 @@ template <std::size_t N>
 std::array<std::string, N> Items(std::string_view value) {
   std::array<std::string, N> items;
   core::SplitString(value, ";", items);
-  for (std::string& item : items) item = core::TrimBlanks(Upper(item));
+  for (std::string& item : items) item = core::TrimBlanks(platform::AsciiUpper(item));
   return items;
 }
 
@@ -82,6 +75,7 @@ void FindHome(core::Program& p) {
     if (s.empty()) break;
     if (StartsWithName(s, "LANTKIT=")) ReadHomeVariable(p);
   }
+  // A home search must never leave the options file open.
   p.files.Close(kOptionsChannel);
   if (core::TrimBlanks(p.HomeDir).empty()) {
     for (int n = 1;; ++n) {

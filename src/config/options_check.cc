@@ -24,7 +24,6 @@ namespace {
 using platform::Access;
 
 constexpr std::int16_t kCheckOptionsLocation = 1;
-constexpr std::int16_t kDefaultSaverMinutes = 5;
 
 // First-run texts are text library lines: the title and first message line
 // depend on whether a file was still there, the rest is joined to them.
@@ -89,7 +88,8 @@ void RunFirstRunDialogs(core::Program& p) {
 
 // A missing or foreign file: deleted and built anew. The record written is
 // the held one with the tag set; as the text library's opening loads the
-// options again, that is the new, empty file's record: all zero bytes.
+// options again, that is the reopened file's record: all zero bytes after a
+// delete, the old bytes where the delete failed.
 void FirstRun(core::Program& p) {
   core::AlertBeep(p);
   p.files.Close(kOptionsChannel);

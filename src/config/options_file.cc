@@ -11,7 +11,6 @@ namespace lk::config {
 
 namespace {
 
-constexpr int kDefaultSaverMinutes = 5;
 constexpr int kLongestSaverMinutes = 40;
 // 60 x 547 is the first product beyond 16 bits.
 constexpr int kFirstOverflowingMinutes = 547;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "config/options_check.h"
@@ -25,6 +26,8 @@ namespace lk::config {
 inline constexpr int kOptionsChannel = 2;
 inline constexpr int kStartupNodeChannel = 8;
 inline constexpr std::string_view kOptionsVersionTag = "v1.0 ";
+// What a stored screen-burn delay below 1 minute stands for.
+inline constexpr std::int16_t kDefaultSaverMinutes = 5;
 
 // The eleven flags as a load found them.
 struct OptionFlags {

@@ -201,5 +201,13 @@ TEST_F(FileHelpersTest, KillIfExistsDeletesAndReportsWhatItCouldNot) {
   EXPECT_TRUE(h.c.Exists("KEEP.TXT"));
 }
 
+TEST_F(FileHelpersTest, KillIfExistsLeavesTheCallersFlagAloneOnSuccess) {
+  h.c.Write("GONE.TXT", "x");
+  bool not_deleted = true;
+  KillIfExists(h.p, "C:\\GONE.TXT", not_deleted);
+  EXPECT_TRUE(not_deleted);
+  EXPECT_FALSE(h.c.Exists("GONE.TXT"));
+}
+
 }  // namespace
 }  // namespace lk::core
