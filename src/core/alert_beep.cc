@@ -11,7 +11,7 @@ constexpr double kBeepTicks = 0.5;
 
 void AlertBeep(Program& p) {
   p.errors.ErrorLocation = kAlertBeepLocation;
-  if (!p.SoundOn) return;
+  if (!p.SoundOn || p.SoundSilenced) return;
   const int tone = p.Options.SoundTone;
   if (tone >= kSilentToneFrom) return;
   p.machine.Tone(tone > 0 ? tone : kDefaultToneHertz, kBeepTicks);

@@ -68,6 +68,9 @@ struct Program {
   bool MemoryDisplay = false;
   bool SoundOn = false;
   bool VantroStampLog = false;
+  // The zero-byte run sounds nothing from start to end, also on the syntax
+  // screen after an error there, although that screen reloads the options.
+  bool SoundSilenced = false;
 
   errors::ErrorState errors;
   system::ClockState clock;

@@ -100,7 +100,8 @@ void FollowCommandLine(Program& p, const Actions& actions) {
   const std::string& tail = p.CommandTail;
   if (IsZeroByteCommand(tail)) {
     platform::InitWindows(p.toolkit);
-    p.SoundOn = false;  // the utility runs silently, for the whole run
+    p.SoundOn = false;
+    p.SoundSilenced = true;  // every later options load would turn it on again
     actions.zero_byte_files(p, ZeroByteSpecification(tail));
   }
   if (!TrimBlanks(tail).empty()) EndThroughSyntaxScreen(p, actions);

@@ -316,5 +316,38 @@ TEST_F(MainLoopTest, RightClickAsksAndOnlyYesEnds) {
   }
 }
 
+// The same keys written out with what each must run, so that a slip in the
+// key or dispatch tables cannot hide behind expectations drawn from them.
+TEST_F(MainLoopTest, EachShortcutKeyRunsItsOwnAction) {
+  using platform::keys::FunctionKey;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1", "node setup"},
+      {"f", "file maintenance"},
+      {"t", "toggle 2"},
+      {"m", "toggle 1"},
+      {"s", "shell []"},
+      {"e", "prompt 1"},
+      {"v", "prompt 4"},
+      {"b", "prompt 3"},
+      {"n", "toggle 3"},
+      {"u", "toggle 4"},
+      {"o", "toggle 9"},
+      {"r", "toggle 10"},
+      {"c", "toggle 11"},
+      {FunctionKey(10), "config status"},
+      {FunctionKey(1), "menu help"},
+      {FunctionKey(2), "hot keys help"},
+      {FunctionKey(3), "syntax screen"},
+      {FunctionKey(5), "about"},
+  };
+  for (const auto& [key, action] : cases) {
+    CoreSession s;
+    s.host.Key(key);
+    s.host.Key(std::string(kEsc));
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Actions(), (Log{action, "exit screen"})) << action;
+  }
+}
+
 }  // namespace
 }  // namespace lk::core

@@ -207,3 +207,21 @@ TEST(StartupTest, WithoutATerminalTheSyntaxComesOutAsLines) {
 
 }  // namespace
 }  // namespace lk::core
+
+namespace lk::core {
+namespace {
+
+TEST(StartupTest, ZeroByteStaysSilentThroughTheSyntaxScreenAfterAnError) {
+  testing::CoreSession s;
+  s.actions.show_syntax_screen = [&s](Program& p) {
+    ShowSyntaxScreen(p);  // its prompt beeps unless the run is silenced
+    s.ran.push_back("real syntax screen");
+  };
+  EXPECT_EQ(s.Run("/ZeroByte;C:\\NOWHERE\\*.*"), 0);
+  EXPECT_EQ(s.Actions(),
+            (std::vector<std::string>{"zero byte [C:\\NOWHERE\\*.*]", "real syntax screen"}));
+  EXPECT_TRUE(s.host.tones().empty());
+}
+
+}  // namespace
+}  // namespace lk::core
