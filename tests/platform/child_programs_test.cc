@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/dos_error.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 namespace lk::platform {
@@ -17,15 +18,7 @@ constexpr const char* kRecorder =
     "{ printf '%s\\n' \"$#\"; pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } "
     "> \"$REC_OUT\"\n";
 
-template <typename F>
-int ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const DosError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 struct ChildProgramsTest : ::testing::Test {
   ChildProgramsTest() {

@@ -9,13 +9,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/dos_error.h"
 #include "platform/dos_files.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 namespace lk::platform {
 namespace {
 
+using testing::ErrorOf;
 TEST(DosPatternTest, EightPlusThreeFieldRules) {
   struct Case {
     const char* pattern;
@@ -144,12 +145,7 @@ TEST_F(DirSearchTest, MalformedSpecificationsAndUnmappedDrivesRaise) {
       {"C:\\DATA\\A:B", 64},
   };
   for (const Case& c : cases) {
-    try {
-      files.FindFirst(c.file_spec);
-      ADD_FAILURE() << c.file_spec << " raised nothing";
-    } catch (const DosError& e) {
-      EXPECT_EQ(e.code(), c.code) << c.file_spec;
-    }
+    EXPECT_EQ(ErrorOf([&] { files.FindFirst(c.file_spec); }), c.code) << c.file_spec;
   }
 }
 

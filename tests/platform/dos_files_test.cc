@@ -15,20 +15,13 @@
 #include <functional>
 
 #include "platform/dos_error.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 namespace lk::platform {
 namespace {
 
-template <typename F>
-int ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const DosError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 // Runs `f` in a child process under a resource limit; gives the number of the
 // DosError it raised, 0 for none.

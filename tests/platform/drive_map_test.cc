@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/dos_error.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 namespace lk::platform {
@@ -20,15 +20,7 @@ DriveMap MapOf(std::string_view entries, const std::string& start) {
   return std::get<DriveMap>(std::move(parsed));
 }
 
-template <typename F>
-int ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const DosError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 struct DriveMapTest : ::testing::Test {
   void SetUp() override {
