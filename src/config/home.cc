@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/text_library.h"
 #include "platform/dos_files.h"
+#include "platform/dos_path.h"
 #include "platform/environment.h"
 
 namespace lk::config {
@@ -18,15 +19,8 @@ constexpr int kOptionsChannel = 2;
 constexpr std::size_t kVariableItems = 3;
 constexpr std::size_t kPathDirectories = 25;
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool StartsWithName(const std::string& env_string, std::string_view prefix) {
-  return Upper(env_string.substr(0, prefix.size())) == prefix;
+  return platform::AsciiUpper(env_string.substr(0, prefix.size())) == prefix;
 }
 
 std::string WithBackslash(std::string dir) {
@@ -40,7 +34,7 @@ template <std::size_t N>
 std::array<std::string, N> Items(std::string_view value) {
   std::array<std::string, N> items;
   core::SplitString(value, ";", items);
-  for (std::string& item : items) item = core::TrimBlanks(Upper(item));
+  for (std::string& item : items) item = core::TrimBlanks(platform::AsciiUpper(item));
   return items;
 }
 
