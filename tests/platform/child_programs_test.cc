@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/dos_error.h"
+#include "support/drive_map_of.h"
 #include "support/error_of.h"
 #include "support/temp_folder.h"
 
@@ -46,7 +47,7 @@ struct ChildProgramsTest : ::testing::Test {
  private:
   DriveMap MakeMap() const {
     t.MakeFolder("c");
-    return std::get<DriveMap>(DriveMap::Parse("C=" + t.PathOf("c"), t.str()));
+    return testing::MapOf("C=" + t.PathOf("c"), t.str());
   }
 };
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/dos_files.h"
+#include "support/drive_map_of.h"
 #include "support/error_of.h"
 #include "support/temp_folder.h"
 
@@ -78,7 +79,7 @@ void MakeSocket(const std::string& path) {
 
 DriveMap MakeMap(const testing::TempFolder& t) {
   t.MakeFolder("c/data");
-  return std::get<DriveMap>(DriveMap::Parse("C=" + t.PathOf("c"), t.PathOf("c/data")));
+  return testing::MapOf("C=" + t.PathOf("c"), t.PathOf("c/data"));
 }
 
 struct DirSearchTest : ::testing::Test {

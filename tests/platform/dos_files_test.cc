@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "platform/dos_error.h"
+#include "support/drive_map_of.h"
 #include "support/error_of.h"
 #include "support/temp_folder.h"
 
@@ -55,7 +56,7 @@ DriveMap MakeMap(const testing::TempFolder& t) {
   t.MakeFolder("c/lk");
   t.MakeFolder("r");
   t.Write("r/ro.txt", "drive");
-  return std::get<DriveMap>(DriveMap::Parse("C=c;R=r,ro", t.str()));
+  return testing::MapOf("C=c;R=r,ro", t.str());
 }
 
 struct DosFilesTest : ::testing::Test {

@@ -5,22 +5,15 @@
 
 #include <filesystem>
 
+#include "support/drive_map_of.h"
 #include "support/error_of.h"
 #include "support/temp_folder.h"
 
 namespace lk::platform {
 namespace {
 
-DriveMap MapOf(std::string_view entries, const std::string& start) {
-  auto parsed = DriveMap::Parse(entries, start);
-  if (auto* problem = std::get_if<std::string>(&parsed)) {
-    ADD_FAILURE() << *problem;
-    return std::get<DriveMap>(DriveMap::Parse("", start));
-  }
-  return std::get<DriveMap>(std::move(parsed));
-}
-
 using testing::ErrorOf;
+using testing::MapOf;
 
 struct DriveMapTest : ::testing::Test {
   void SetUp() override {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/drive_map_of.h"
 #include "support/temp_folder.h"
 
 namespace lk::platform {
@@ -13,9 +14,7 @@ struct EnvironmentTest : ::testing::Test {
     t.MakeFolder("c/lk");
     t.MakeFolder("elsewhere");
   }
-  DriveMap Map() const {
-    return std::get<DriveMap>(DriveMap::Parse("C=" + t.PathOf("c"), t.PathOf("c")));
-  }
+  DriveMap Map() const { return testing::MapOf("C=" + t.PathOf("c"), t.PathOf("c")); }
   testing::TempFolder t;
 };
 

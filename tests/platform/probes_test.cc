@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/vfs.h>
 
+#include "support/drive_map_of.h"
 #include "support/temp_folder.h"
 
 namespace lk::platform {
@@ -132,7 +133,7 @@ TEST(ProbesTest, TheHostAnswersForItsProgramHome) {
   if (IsNetworkFileSystem(static_cast<std::uint64_t>(fs.f_type))) {
     GTEST_SKIP() << "temporary folder lies on a network file system";
   }
-  const DriveMap map = std::get<DriveMap>(DriveMap::Parse("C=" + t.PathOf("c"), t.str()));
+  const DriveMap map = testing::MapOf("C=" + t.PathOf("c"), t.str());
   std::string home = "C:\\LK\\";
   int asked = 0;
   HostProbes probes(map, [&] {
