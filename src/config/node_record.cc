@@ -1,7 +1,5 @@
 #include "config/node_record.h"
 
-#include <algorithm>
-
 namespace lk::config {
 
 namespace {
@@ -19,8 +17,7 @@ static_assert(kNodeTag + 3 == kNodeRecordSize);
 }  // namespace
 
 NodeRecord DecodeNode(std::string_view bytes) {
-  std::string b(bytes.substr(0, std::min(bytes.size(), kNodeRecordSize)));
-  b.resize(kNodeRecordSize, '\0');
+  const std::string b = RecordBytes(bytes, kNodeRecordSize);
   NodeRecord r;
   GetField(b, kReserved0, r.Reserved0);
   r.NodeNumber = GetInt16(b, kNodeNumber);

@@ -1,7 +1,5 @@
 #include "config/options_record.h"
 
-#include <algorithm>
-
 #include "core/helpers.h"
 
 namespace lk::config {
@@ -54,8 +52,7 @@ std::string FlagBytes(const OptionsRecord& r) {
 }  // namespace
 
 OptionsRecord DecodeOptions(std::string_view bytes) {
-  std::string b(bytes.substr(0, std::min(bytes.size(), kOptionsRecordSize)));
-  b.resize(kOptionsRecordSize, '\0');
+  const std::string b = RecordBytes(bytes, kOptionsRecordSize);
   OptionsRecord r;
   GetField(b, kVersionTag, r.VersionTag);
   GetField(b, kEditorProgram, r.EditorProgram);

@@ -14,6 +14,12 @@ void PutBytes(std::string& bytes, std::size_t offset, const char* in, std::size_
   for (std::size_t i = 0; i < n; ++i) bytes[offset + i] = in[i];
 }
 
+std::string RecordBytes(std::string_view bytes, std::size_t size) {
+  std::string b(bytes.substr(0, size));
+  b.resize(size, '\0');
+  return b;
+}
+
 std::int16_t GetInt16(std::string_view bytes, std::size_t offset) {
   assert(offset + 2 <= bytes.size());
   const auto lo = static_cast<std::uint8_t>(bytes[offset]);

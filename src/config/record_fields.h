@@ -40,6 +40,10 @@ void StoreText(TextField<N>& field, std::string_view value) {
 void GetBytes(std::string_view bytes, std::size_t offset, char* out, std::size_t n);
 void PutBytes(std::string& bytes, std::size_t offset, const char* in, std::size_t n);
 
+// The first `size` bytes of `bytes`, zero-padded when it is shorter, so a
+// decoder can read every field of a short (truncated) record.
+std::string RecordBytes(std::string_view bytes, std::size_t size);
+
 std::int16_t GetInt16(std::string_view bytes, std::size_t offset);
 void PutInt16(std::string& bytes, std::size_t offset, std::int16_t value);
 

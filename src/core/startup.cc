@@ -11,6 +11,7 @@
 #include "core/text_library.h"
 #include "errors/error_trap.h"
 #include "platform/dos_files.h"
+#include "platform/dos_path.h"
 #include "platform/program_exit.h"
 #include "platform/toolkit.h"
 #include "system/clock.h"
@@ -33,11 +34,8 @@ std::string WithoutSwitchChar(const std::string& tail) {
 }
 
 bool IsZeroByteCommand(const std::string& tail) {
-  std::string word = TrimBlanks(WithoutSwitchChar(tail)).substr(0, kZeroByteWord.size());
-  for (char& c : word) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return word == kZeroByteWord;
+  const std::string word = TrimBlanks(WithoutSwitchChar(tail)).substr(0, kZeroByteWord.size());
+  return platform::AsciiUpper(word) == kZeroByteWord;
 }
 
 void ShowInitializing(Program& p) {
@@ -150,10 +148,7 @@ void ShowMainScreen(Program& p) {
 std::string NormalizeCommandTail(std::string_view raw) {
   std::string tail(raw.substr(0, raw.find_first_of(std::string_view("\r\0", 2))));
   tail.erase(0, std::min(tail.find_first_not_of(' '), tail.size()));
-  for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return tail;
+  return platform::AsciiUpper(tail);
 }
 
 Road ChooseRoad(const std::string& tail) {

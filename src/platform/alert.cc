@@ -153,11 +153,7 @@ struct AlertWait {
   int Run() {
     left_down = tk.mouse.last.left;
     Draw();
-    while (true) {
-      const std::string key = tk.machine.InKey();
-      const int chosen = key.empty() ? OnMouse(ReadMouse(tk)) : OnKey(key);
-      if (chosen >= 0) return chosen;
-    }
+    return AwaitAnswer(tk, *this);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/toolkit.h"
 
@@ -133,6 +134,23 @@ const Window* OwnerOf(const Toolkit& tk, int window) {
   return &tk.windows.slot[window];
 }
 
+// A screen cell in the coordinates controls are placed in: from 1 at the
+// window's top-left frame corner.
+struct WindowCell {
+  int row;
+  int col;
+};
+
+std::optional<WindowCell> CellInWindow(const Toolkit& tk, int window, int row, int col) {
+  const Window* w = OwnerOf(tk, window);
+  if (!w) return std::nullopt;
+  return WindowCell{row - w->row1 + 1, col - w->col1 + 1};
+}
+
+bool Covers(const Button& b, WindowCell at) {
+  return at.row >= b.row1 && at.row <= b.row2 && at.col >= b.col1 && at.col <= b.col2;
+}
+
 }  // namespace
 
 std::uint8_t FocusAttribute(int fore, int back, int highlight) {
@@ -157,11 +175,8 @@ void DrawLooseButton(Toolkit& tk, int window, const Button& button, bool focused
 }
 
 bool LooseButtonAt(const Toolkit& tk, int window, const Button& button, int row, int col) {
-  const Window* w = OwnerOf(tk, window);
-  if (!w) return false;
-  const int r = row - w->row1 + 1;
-  const int c = col - w->col1 + 1;
-  return r >= button.row1 && r <= button.row2 && c >= button.col1 && c <= button.col2;
+  const std::optional<WindowCell> at = CellInWindow(tk, window, row, col);
+  return at && Covers(button, *at);
 }
 
 std::vector<int> ButtonRowColumns(const std::vector<int>& widths, int width) {
@@ -274,27 +289,22 @@ void DrawControls(Toolkit& tk, int window, int focus_button, int focus_field) {
 }
 
 int ButtonAt(const Toolkit& tk, int window, int row, int col) {
-  const Window* w = OwnerOf(tk, window);
-  if (!w) return 0;
-  const int r = row - w->row1 + 1;
-  const int c = col - w->col1 + 1;
+  const std::optional<WindowCell> at = CellInWindow(tk, window, row, col);
+  if (!at) return 0;
   for (int h = 1; h <= kMaxButtons; ++h) {
     const Button& b = tk.controls.button[h];
-    if (b.used && b.window == window && r >= b.row1 && r <= b.row2 && c >= b.col1 && c <= b.col2) {
-      return h;
-    }
+    if (b.used && b.window == window && Covers(b, *at)) return h;
   }
   return 0;
 }
 
 int EditFieldAt(const Toolkit& tk, int window, int row, int col) {
-  const Window* w = OwnerOf(tk, window);
-  if (!w) return 0;
-  const int r = row - w->row1 + 1;
-  const int c = col - w->col1 + 1;
+  const std::optional<WindowCell> at = CellInWindow(tk, window, row, col);
+  if (!at) return 0;
   for (int h = 1; h <= kMaxEditFields; ++h) {
     const EditField& f = tk.controls.field[h];
-    if (f.used && f.window == window && r == f.row && c >= f.col && c < f.col + f.visible_length) {
+    if (f.used && f.window == window && at->row == f.row && at->col >= f.col &&
+        at->col < f.col + f.visible_length) {
       return h;
     }
   }

@@ -238,11 +238,7 @@ struct ListBox {
   int Run() {
     left_down = tk.mouse.last.left;
     Draw();
-    while (true) {
-      const std::string key = tk.machine.InKey();
-      const int result = key.empty() ? OnMouse(ReadMouse(tk)) : OnKey(key);
-      if (result >= 0) return result;
-    }
+    return AwaitAnswer(tk, *this);
   }
 };
 

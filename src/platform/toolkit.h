@@ -7,6 +7,8 @@
 // whole toolkit.
 #pragma once
 
+#include <string>
+
 #include "platform/alert.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -37,5 +39,17 @@ struct Toolkit {
 
 // Prints a fatal message at the screen's cursor and ends the program.
 [[noreturn]] void ToolkitFatal(Toolkit& tk, std::string_view message);
+
+// The wait of the modal boxes (alerts, list boxes): the next key, or else the
+// mouse's state, goes to the box until its OnKey or OnMouse gives an answer
+// (0 or more).
+template <class Box>
+int AwaitAnswer(Toolkit& tk, Box& box) {
+  while (true) {
+    const std::string key = tk.machine.InKey();
+    const int answer = key.empty() ? box.OnMouse(ReadMouse(tk)) : box.OnKey(key);
+    if (answer >= 0) return answer;
+  }
+}
 
 }  // namespace lk::platform

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "config/options_file.h"
+#include "options_home_fixture.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"
-#include "support/headless_program.h"
 
 namespace lk::config {
 namespace {
@@ -25,21 +25,11 @@ std::string TextLibrary() {
   return bytes;
 }
 
-std::string ValidRecord() {
-  std::string bytes(kOptionsRecordSize, '\0');
-  for (std::size_t i = 5; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + 1);
-  bytes.replace(0, 5, "v1.0 ");
-  return bytes;
-}
+using testing::ValidRecord;
 
-class OptionsCheckTest : public ::testing::Test {
+class OptionsCheckTest : public testing::OptionsHomeTest {
  protected:
-  OptionsCheckTest() : h({"LANTKIT=C:\\LK;NS"}) {
-    h.c.MakeFolder("LK");
-    h.c.Write("LK/Lantkit.dat", TextLibrary());
-  }
-  void WriteOptions(std::string_view bytes) { h.c.Write("LK/LANTKIT.OPT", bytes); }
-  std::string Options() { return h.c.Read("LK/LANTKIT.OPT"); }
+  OptionsCheckTest() { h.c.Write("LK/Lantkit.dat", TextLibrary()); }
 
   // Runs the start-up check; the exit code when it ended the program.
   std::optional<int> Check() {
@@ -50,8 +40,6 @@ class OptionsCheckTest : public ::testing::Test {
     }
     return std::nullopt;
   }
-
-  testing::HeadlessProgram h;
 };
 
 TEST_F(OptionsCheckTest, AValidFileWithNoSaverMinutesHoldsFiveButKeepsZero) {

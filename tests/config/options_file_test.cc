@@ -4,26 +4,14 @@
 
 #include <string>
 
-#include "support/headless_program.h"
+#include "options_home_fixture.h"
 
 namespace lk::config {
 namespace {
 
-std::string ValidRecord() {
-  std::string bytes(kOptionsRecordSize, '\0');
-  for (std::size_t i = 5; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + 1);
-  bytes.replace(0, 5, "v1.0 ");
-  return bytes;
-}
+using testing::ValidRecord;
 
-class OptionsFileTest : public ::testing::Test {
- protected:
-  OptionsFileTest() : h({"LANTKIT=C:\\LK;NS"}) { h.c.MakeFolder("LK"); }
-  void WriteOptions(std::string_view bytes) { h.c.Write("LK/LANTKIT.OPT", bytes); }
-  std::string Options() { return h.c.Read("LK/LANTKIT.OPT"); }
-
-  testing::HeadlessProgram h;
-};
+class OptionsFileTest : public testing::OptionsHomeTest {};
 
 TEST_F(OptionsFileTest, LoadingWithoutAFileCreatesAnEmptyOne) {
   h.p.SoundOn = true;

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "platform/dos_error.h"
+#include "support/error_of.h"
 #include "support/headless_program.h"
 
 namespace lk::core {
 namespace {
 
 using std::string_literals::operator""s;
+using testing::ErrorOf;
 
 TEST(TrimBlanksTest, RemovesBlanksTabsAndNulsAtBothEndsOnly) {
   struct Case {
@@ -79,12 +81,7 @@ TEST(FlagsTest, SetFlagToTheStateItHasChangesNothing) {
 TEST(FlagsTest, AFlagBeyondTheStringFailsWithCode5) {
   std::string flags = "\xFF";
   for (int n : {9, 0}) {
-    try {
-      GetFlag(flags, n);
-      ADD_FAILURE() << n;
-    } catch (const platform::DosError& e) {
-      EXPECT_EQ(e.code(), 5);
-    }
+    EXPECT_EQ(ErrorOf([&] { GetFlag(flags, n); }), 5) << n;
     EXPECT_THROW(SetFlag(flags, n, 1), platform::DosError);
   }
   EXPECT_EQ(flags, "\xFF");

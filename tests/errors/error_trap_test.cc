@@ -10,6 +10,7 @@
 #include "config/record_fields.h"
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
+#include "support/error_of.h"
 #include "support/headless_program.h"
 #include "system/clock.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 using platform::Access;
 using platform::OpenMode;
+using testing::ErrorOf;
 
 // The lines of a CR LF text file.
 std::vector<std::string> Lines(const std::string& text) {
@@ -310,12 +312,9 @@ TEST_F(PermissionDeniedTest, ALaterFailureAfterOneRetryWritesTheHeaderAgain) {
 }
 
 TEST_F(PermissionDeniedTest, OtherOpenFailuresGoOnToTheCaller) {
-  try {
-    OpenGuarded(h.p, 3, "C:\\LK\\MISSING.TXT", OpenMode::kInput, Access::kRead);
-    ADD_FAILURE();
-  } catch (const platform::DosError& e) {
-    EXPECT_EQ(e.code(), 53);
-  }
+  EXPECT_EQ(
+      ErrorOf([&] { OpenGuarded(h.p, 3, "C:\\LK\\MISSING.TXT", OpenMode::kInput, Access::kRead); }),
+      53);
   EXPECT_FALSE(h.c.Exists("PCB1/LANTKIT.ERR"));
 }
 

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "platform/dos_error.h"
-#include "platform/temp_tree.h"
+#include "support/drive_map_of.h"
+#include "support/error_of.h"
+#include "support/temp_folder.h"
 
 namespace lk::platform {
 namespace {
@@ -17,34 +19,26 @@ constexpr const char* kRecorder =
     "{ printf '%s\\n' \"$#\"; pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } "
     "> \"$REC_OUT\"\n";
 
-template <typename F>
-int ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const DosError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 struct ChildProgramsTest : ::testing::Test {
   ChildProgramsTest() {
-    t.Folder("c/data");
+    t.MakeFolder("c/data");
     Executable("c/bin/record", kRecorder);
     Executable("c/bin/myshell", kRecorder);
-    t.File("c/bin/notexec", kRecorder);
+    t.Write("c/bin/notexec", kRecorder);
   }
   void Executable(const std::string& rel, const std::string& text) const {
-    t.Folder(std::filesystem::path(rel).parent_path().string());
-    t.File(rel, text);
-    std::filesystem::permissions(t.Path(rel), std::filesystem::perms::owner_all);
+    t.MakeFolder(std::filesystem::path(rel).parent_path().string());
+    t.Write(rel, text);
+    std::filesystem::permissions(t.PathOf(rel), std::filesystem::perms::owner_all);
   }
   std::vector<std::string> Env(std::vector<std::string> extra = {}) const {
-    extra.push_back("PATH=" + t.Path("c/bin") + ":/usr/bin:/bin");
-    extra.push_back("REC_OUT=" + t.Path("out.txt"));
+    extra.push_back("PATH=" + t.PathOf("c/bin") + ":/usr/bin:/bin");
+    extra.push_back("REC_OUT=" + t.PathOf("out.txt"));
     return extra;
   }
-  test_support::TempTree t;
+  testing::TempFolder t;
   DriveMap map = MakeMap();
   int releases = 0;
   int reclaims = 0;
@@ -52,39 +46,40 @@ struct ChildProgramsTest : ::testing::Test {
 
  private:
   DriveMap MakeMap() const {
-    t.Folder("c");
-    return std::get<DriveMap>(DriveMap::Parse("C=" + t.Path("c"), t.top()));
+    t.MakeFolder("c");
+    return testing::MapOf("C=" + t.PathOf("c"), t.str());
   }
 };
 
 TEST_F(ChildProgramsTest, AFileNameWithShellCharactersIsExactlyOneArgument) {
   const std::string odd = "it's \"a\";$(touch x) & `touch y` b.txt";
-  t.File("c/data/" + odd, "text");
+  t.Write("c/data/" + odd, "text");
   const Environment env(Env(), map);
   HostChildPrograms children(map, env);
   bool child_ran_after_release = false;
-  const TerminalHandover watch{[&] { child_ran_after_release = !t.Has("out.txt"); },
+  const TerminalHandover watch{[&] { child_ran_after_release = !t.Exists("out.txt"); },
                                [&] { ++reclaims; }};
 
   EXPECT_EQ(children.RunProgram("RECORD", "C:\\DATA\\" + odd, watch), 0);
   EXPECT_TRUE(child_ran_after_release);
   EXPECT_EQ(reclaims, 1);
-  EXPECT_EQ(t.Read("out.txt"), "1\n" + t.Path("c") + "\n[" + t.Path("c/data/" + odd) + "]\n");
-  EXPECT_FALSE(t.Has("c/x"));
-  EXPECT_FALSE(t.Has("c/y"));
-  EXPECT_FALSE(t.Has("c/data/x"));
+  EXPECT_EQ(t.Read("out.txt"), "1\n" + t.PathOf("c") + "\n[" + t.PathOf("c/data/" + odd) + "]\n");
+  EXPECT_FALSE(t.Exists("c/x"));
+  EXPECT_FALSE(t.Exists("c/y"));
+  EXPECT_FALSE(t.Exists("c/data/x"));
 }
 
 TEST_F(ChildProgramsTest, ProgramsAreFoundWithoutCaseAndWithoutDosEndings) {
-  t.File("c/data/A.TXT");
+  t.Write("c/data/A.TXT");
   const Environment env(Env(), map);
   const HostChildPrograms children(map, env);
-  const ChildCommand want{t.Path("c/bin/record"), {"record", t.Path("c/data/A.TXT")}};
+  const ChildCommand want{t.PathOf("c/bin/record"), {"record", t.PathOf("c/data/A.TXT")}};
   EXPECT_EQ(children.PlanProgram("RECORD", "C:\\DATA\\a.txt"), want);
   EXPECT_EQ(children.PlanProgram("Record.EXE", "c:/data/A.TXT"), want);
   EXPECT_EQ(children.PlanProgram("C:\\BIN\\RECORD", "C:\\DATA\\A.TXT"), want);
   // An editor may be asked to make a file that is not there yet.
-  EXPECT_EQ(children.PlanProgram("RECORD", "C:\\DATA\\new.txt").argv[1], t.Path("c/data/NEW.TXT"));
+  EXPECT_EQ(children.PlanProgram("RECORD", "C:\\DATA\\new.txt").argv[1],
+            t.PathOf("c/data/NEW.TXT"));
 
   struct Case {
     const char* program;
@@ -106,7 +101,7 @@ TEST_F(ChildProgramsTest, AFailedStartHandsTheTerminalBackAndRaises) {
   Executable("c/bin/garbage", std::string("\x7F"
                                           "ELF garbage",
                                           12));
-  t.File("c/data/A.TXT");
+  t.Write("c/data/A.TXT");
   const Environment env(Env(), map);
   HostChildPrograms children(map, env);
   EXPECT_EQ(ErrorOf([&] { children.RunProgram("BADINTERP", "C:\\DATA\\A.TXT", handover); }), 53);
@@ -119,8 +114,8 @@ TEST_F(ChildProgramsTest, AFailedStartHandsTheTerminalBackAndRaises) {
 }
 
 TEST_F(ChildProgramsTest, TheInterpreterIsComspecThenShellThenBinSh) {
-  const std::string record = t.Path("c/bin/record");
-  const std::string shell = t.Path("c/bin/myshell");
+  const std::string record = t.PathOf("c/bin/record");
+  const std::string shell = t.PathOf("c/bin/myshell");
   struct Case {
     std::vector<std::string> vars;
     std::string interpreter;
@@ -129,7 +124,7 @@ TEST_F(ChildProgramsTest, TheInterpreterIsComspecThenShellThenBinSh) {
       {{"COMSPEC=C:\\BIN\\RECORD", "SHELL=" + shell}, record},
       {{"COMSPEC=record"}, record},
       {{"COMSPEC=C:\\COMMAND.COM", "SHELL=" + shell}, shell},
-      {{"COMSPEC=" + t.Path("c/bin/notexec"), "SHELL=" + shell}, shell},
+      {{"COMSPEC=" + t.PathOf("c/bin/notexec"), "SHELL=" + shell}, shell},
       {{"COMSPEC=", "SHELL=myshell"}, shell},
       {{"SHELL=/nonexistent/shell"}, "/bin/sh"},
       {{}, "/bin/sh"},
@@ -156,10 +151,10 @@ TEST_F(ChildProgramsTest, TheInterpreterRunsACommandOrAloneAndReportsItsStatus) 
   EXPECT_EQ(releases, 3);
   EXPECT_EQ(reclaims, 3);
 
-  const Environment recorded(Env({"COMSPEC=" + t.Path("c/bin/record")}), map);
+  const Environment recorded(Env({"COMSPEC=" + t.PathOf("c/bin/record")}), map);
   HostChildPrograms interactive(map, recorded);
   EXPECT_EQ(interactive.RunInterpreter("", handover), 0);
-  EXPECT_EQ(t.Read("out.txt"), "0\n" + t.Path("c") + "\n");
+  EXPECT_EQ(t.Read("out.txt"), "0\n" + t.PathOf("c") + "\n");
 }
 
 TEST(FakeChildProgramsTest, RecordsRunsAndHandsTheTerminalOver) {

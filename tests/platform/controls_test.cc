@@ -67,6 +67,23 @@ TEST_F(ControlsTest, InvisibleAreaDrawsNothingButIsHit) {
   EXPECT_EQ(ButtonAt(tk, 6, 7 + 5, 9 + 9), 0);
 }
 
+TEST_F(ControlsTest, EditFieldsAndLooseButtonsAreHitOnTheirOwnCellsOnly) {
+  AddEditField(tk, 1, "abc", 4, 5, 0, 0, 10, 20);
+  EXPECT_EQ(EditFieldAt(tk, 6, 7 + 4, 9 + 5), 1);
+  EXPECT_EQ(EditFieldAt(tk, 6, 7 + 4, 9 + 14), 1);
+  EXPECT_EQ(EditFieldAt(tk, 6, 7 + 4, 9 + 15), 0);
+  EXPECT_EQ(EditFieldAt(tk, 6, 7 + 4, 9 + 4), 0);
+  EXPECT_EQ(EditFieldAt(tk, 6, 7 + 3, 9 + 5), 0);
+  EXPECT_EQ(EditFieldAt(tk, 3, 7 + 4, 9 + 5), 0);  // not an open window
+
+  const Button ok = LoosePushButton("OK", kButtonNormal, 8, 15);
+  EXPECT_TRUE(LooseButtonAt(tk, 6, ok, 7 + 8, 9 + 15));
+  EXPECT_TRUE(LooseButtonAt(tk, 6, ok, 7 + 8, 9 + 20));
+  EXPECT_FALSE(LooseButtonAt(tk, 6, ok, 7 + 8, 9 + 21));
+  EXPECT_FALSE(LooseButtonAt(tk, 6, ok, 7 + 9, 9 + 15));
+  EXPECT_FALSE(LooseButtonAt(tk, 3, ok, 7 + 8, 9 + 15));
+}
+
 TEST_F(ControlsTest, CaptionsAreCutAtThirtyCharacters) {
   AddButton(tk, 1, 1, std::string(40, 'c'), 1, 1, 0, 0, kPushButton);
   EXPECT_EQ(tk.controls.button[1].caption.size(), 30u);

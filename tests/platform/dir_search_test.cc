@@ -9,13 +9,15 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/dos_error.h"
 #include "platform/dos_files.h"
-#include "platform/temp_tree.h"
+#include "support/drive_map_of.h"
+#include "support/error_of.h"
+#include "support/temp_folder.h"
 
 namespace lk::platform {
 namespace {
 
+using testing::ErrorOf;
 TEST(DosPatternTest, EightPlusThreeFieldRules) {
   struct Case {
     const char* pattern;
@@ -75,9 +77,9 @@ void MakeSocket(const std::string& path) {
   close(fd);
 }
 
-DriveMap MakeMap(const test_support::TempTree& t) {
-  t.Folder("c/data");
-  return std::get<DriveMap>(DriveMap::Parse("C=" + t.Path("c"), t.Path("c/data")));
+DriveMap MakeMap(const testing::TempFolder& t) {
+  t.MakeFolder("c/data");
+  return testing::MapOf("C=" + t.PathOf("c"), t.PathOf("c/data"));
 }
 
 struct DirSearchTest : ::testing::Test {
@@ -86,7 +88,7 @@ struct DirSearchTest : ::testing::Test {
     for (auto n = files.FindFirst(file_spec); n; n = files.FindNext()) names.push_back(*n);
     return names;
   }
-  test_support::TempTree t;
+  testing::TempFolder t;
   DriveMap map = MakeMap(t);
   DosFiles files{map};
 };
@@ -94,14 +96,14 @@ struct DirSearchTest : ::testing::Test {
 TEST_F(DirSearchTest, OnlyOrdinaryFilesWithLegalNamesTakePart) {
   for (const char* n : {"A.TXT", "b.txt", "Readme.Me", "NODE", "\xE9T\xC9.TXT", "LongFileName.txt",
                         ".hidden", "NUL.TXT", "a b.txt", "x.y.z", "A.TEXT"}) {
-    t.File(std::string("c/data/") + n, "x");
+    t.Write(std::string("c/data/") + n, "x");
   }
-  t.Folder("c/data/SUBDIR");
-  std::filesystem::create_symlink(t.Path("c/data/A.TXT"), t.Path("c/data/LINK.TXT"));
-  std::filesystem::create_symlink(t.Path("c/data/gone"), t.Path("c/data/DEAD.TXT"));
-  std::filesystem::create_directory_symlink(t.Path("c/data/SUBDIR"), t.Path("c/data/DIRLINK"));
-  ASSERT_EQ(mkfifo(t.Path("c/data/PIPE.TXT").c_str(), 0666), 0);
-  MakeSocket(t.Path("c/data/SOCK"));
+  t.MakeFolder("c/data/SUBDIR");
+  std::filesystem::create_symlink(t.PathOf("c/data/A.TXT"), t.PathOf("c/data/LINK.TXT"));
+  std::filesystem::create_symlink(t.PathOf("c/data/gone"), t.PathOf("c/data/DEAD.TXT"));
+  std::filesystem::create_directory_symlink(t.PathOf("c/data/SUBDIR"), t.PathOf("c/data/DIRLINK"));
+  ASSERT_EQ(mkfifo(t.PathOf("c/data/PIPE.TXT").c_str(), 0666), 0);
+  MakeSocket(t.PathOf("c/data/SOCK"));
 
   EXPECT_EQ(All("C:\\DATA\\*.*"),
             (std::vector<std::string>{"A.TXT", "LINK.TXT", "NODE", "Readme.Me", "b.txt",
@@ -113,10 +115,10 @@ TEST_F(DirSearchTest, OnlyOrdinaryFilesWithLegalNamesTakePart) {
 }
 
 TEST_F(DirSearchTest, TheSnapshotIsNotDisturbedByChangesDuringTheWalk) {
-  for (const char* n : {"ONE.ZIP", "THREE.ZIP", "TWO.ZIP"}) t.File(std::string("c/data/") + n);
+  for (const char* n : {"ONE.ZIP", "THREE.ZIP", "TWO.ZIP"}) t.Write(std::string("c/data/") + n);
   EXPECT_EQ(files.FindFirst("C:\\DATA\\*.ZIP"), "ONE.ZIP");
-  std::filesystem::remove(t.Path("c/data/THREE.ZIP"));
-  t.File("c/data/AAA.ZIP");
+  std::filesystem::remove(t.PathOf("c/data/THREE.ZIP"));
+  t.Write("c/data/AAA.ZIP");
   EXPECT_EQ(files.FindNext(), "THREE.ZIP");
   EXPECT_EQ(files.FindNext(), "TWO.ZIP");
   EXPECT_EQ(files.FindNext(), std::nullopt);
@@ -125,7 +127,7 @@ TEST_F(DirSearchTest, TheSnapshotIsNotDisturbedByChangesDuringTheWalk) {
 }
 
 TEST_F(DirSearchTest, SpecificationsThatNameNoFilesMatchNothing) {
-  t.File("c/data/A.TXT");
+  t.Write("c/data/A.TXT");
   for (const char* file_spec :
        {"C:\\NOSUCH\\*.*", "C:\\DATA\\", "C:", "C:\\DATA\\.", "C:\\DATA\\..", "C:\\DATA\\NUL",
         "C:\\DATA\\*.DOC", "C:\\..\\*.*", "C:\\DATA\\A.TXT\\*.*"}) {
@@ -144,12 +146,7 @@ TEST_F(DirSearchTest, MalformedSpecificationsAndUnmappedDrivesRaise) {
       {"C:\\DATA\\A:B", 64},
   };
   for (const Case& c : cases) {
-    try {
-      files.FindFirst(c.file_spec);
-      ADD_FAILURE() << c.file_spec << " raised nothing";
-    } catch (const DosError& e) {
-      EXPECT_EQ(e.code(), c.code) << c.file_spec;
-    }
+    EXPECT_EQ(ErrorOf([&] { files.FindFirst(c.file_spec); }), c.code) << c.file_spec;
   }
 }
 

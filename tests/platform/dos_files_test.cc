@@ -15,20 +15,14 @@
 #include <functional>
 
 #include "platform/dos_error.h"
-#include "platform/temp_tree.h"
+#include "support/drive_map_of.h"
+#include "support/error_of.h"
+#include "support/temp_folder.h"
 
 namespace lk::platform {
 namespace {
 
-template <typename F>
-int ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const DosError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 // Runs `f` in a child process under a resource limit; gives the number of the
 // DosError it raised, 0 for none.
@@ -58,22 +52,22 @@ int CodeUnderLimit(int resource, rlim_t limit, const std::function<void()>& f) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-DriveMap MakeMap(const test_support::TempTree& t) {
-  t.Folder("c/lk");
-  t.Folder("r");
-  t.File("r/ro.txt", "drive");
-  return std::get<DriveMap>(DriveMap::Parse("C=c;R=r,ro", t.top()));
+DriveMap MakeMap(const testing::TempFolder& t) {
+  t.MakeFolder("c/lk");
+  t.MakeFolder("r");
+  t.Write("r/ro.txt", "drive");
+  return testing::MapOf("C=c;R=r,ro", t.str());
 }
 
 struct DosFilesTest : ::testing::Test {
-  test_support::TempTree t;
+  testing::TempFolder t;
   DriveMap map = MakeMap(t);
   DosFiles files{map};
 };
 
 TEST_F(DosFilesTest, BinaryOpenCreatesAMissingFileInCapitals) {
   files.Open(2, "C:\\lk\\lantkit.opt", OpenMode::kBinary, Access::kRead);
-  EXPECT_TRUE(t.Has("c/lk/LANTKIT.OPT"));
+  EXPECT_TRUE(t.Exists("c/lk/LANTKIT.OPT"));
   EXPECT_EQ(files.Length(2), 0);
   EXPECT_TRUE(files.AtEnd(2));
   EXPECT_EQ(files.Read(2, 5), std::string(5, '\0'));
@@ -94,12 +88,12 @@ TEST_F(DosFilesTest, BinaryReadWriteAtAnyOffsetWithZerosPastTheEnd) {
 }
 
 TEST_F(DosFilesTest, AnExistingFileIsReusedUnderItsHostName) {
-  t.File("c/lk/Lantkit.dat", "old text");
+  t.Write("c/lk/Lantkit.dat", "old text");
   files.Open(10, "C:\\LK\\LANTKIT.DAT", OpenMode::kBinary, Access::kReadWrite);
   files.Write(10, "new");
   files.Close(10);
   EXPECT_EQ(t.Read("c/lk/Lantkit.dat"), "new text");
-  EXPECT_FALSE(t.Has("c/lk/LANTKIT.DAT"));
+  EXPECT_FALSE(t.Exists("c/lk/LANTKIT.DAT"));
 }
 
 TEST_F(DosFilesTest, RandomRecordsAreWholeAndZeroPadded) {
@@ -117,9 +111,9 @@ TEST_F(DosFilesTest, RandomRecordsAreWholeAndZeroPadded) {
 
 TEST_F(DosFilesTest, SequentialInputNeedsTheFileAndSplitsAllLineEnds) {
   EXPECT_EQ(ErrorOf([&] { files.Open(3, "MISSING.TXT", OpenMode::kInput, Access::kRead); }), 53);
-  EXPECT_FALSE(t.Has("c/MISSING.TXT"));
+  EXPECT_FALSE(t.Exists("c/MISSING.TXT"));
 
-  t.File("c/lines.txt", "one\r\ntwo\nthree\rfour\r\n\r\nlast");
+  t.Write("c/lines.txt", "one\r\ntwo\nthree\rfour\r\n\r\nlast");
   files.Open(3, "LINES.TXT", OpenMode::kInput, Access::kRead);
   std::vector<std::string> lines;
   for (std::string line; files.LineInput(3, line);) lines.push_back(line);
@@ -133,7 +127,7 @@ TEST_F(DosFilesTest, SequentialInputNeedsTheFileAndSplitsAllLineEnds) {
 }
 
 TEST_F(DosFilesTest, OverLongLinesComeInPieces) {
-  t.File("c/long.txt", std::string(kMaxLineLength + 10, 'a') + "\r\nb\r\n");
+  t.Write("c/long.txt", std::string(kMaxLineLength + 10, 'a') + "\r\nb\r\n");
   files.Open(3, "long.txt", OpenMode::kInput, Access::kRead);
   std::string line;
   ASSERT_TRUE(files.LineInput(3, line));
@@ -180,7 +174,7 @@ TEST_F(DosFilesTest, ChannelNumbersAndClosing) {
 }
 
 TEST_F(DosFilesTest, EachModeRefusesWhatItIsNotFor) {
-  t.File("c/in.txt", "x\r\n");
+  t.Write("c/in.txt", "x\r\n");
   files.Open(1, "IN.TXT", OpenMode::kInput, Access::kRead);
   files.Open(2, "B.BIN", OpenMode::kBinary, Access::kRead);
   files.Open(3, "W.BIN", OpenMode::kBinary, Access::kWrite);
@@ -206,7 +200,7 @@ TEST_F(DosFilesTest, EachModeRefusesWhatItIsNotFor) {
 }
 
 TEST_F(DosFilesTest, ReadOnlyFilesRefuseWritingAndDeletingEvenForRoot) {
-  t.File("c/lk/keep.txt", "precious");
+  t.Write("c/lk/keep.txt", "precious");
   t.ReadOnly("c/lk/keep.txt");
   struct Case {
     OpenMode mode;
@@ -245,7 +239,7 @@ TEST_F(DosFilesTest, AReadOnlyDriveRefusesEveryWrite) {
   EXPECT_EQ(ErrorOf([&] { files.Open(1, "R:\\RO.TXT", OpenMode::kBinary, Access::kReadWrite); }),
             70);
   EXPECT_EQ(ErrorOf([&] { files.Open(1, "R:\\NEW.TXT", OpenMode::kBinary, Access::kRead); }), 70);
-  EXPECT_FALSE(t.Has("r/NEW.TXT"));
+  EXPECT_FALSE(t.Exists("r/NEW.TXT"));
   EXPECT_EQ(ErrorOf([&] { files.Kill("R:\\RO.TXT"); }), 70);
   files.Open(1, "R:\\ro.txt", OpenMode::kInput, Access::kRead);
   std::string line;
@@ -256,10 +250,10 @@ TEST_F(DosFilesTest, AReadOnlyDriveRefusesEveryWrite) {
 }
 
 TEST_F(DosFilesTest, FoldersAndOtherNonFilesAreNeverOpened) {
-  ASSERT_EQ(mkfifo(t.Path("c/lk/pipe").c_str(), 0666), 0);
-  std::filesystem::create_symlink("/dev/null", t.Path("c/lk/devlink"));
-  std::filesystem::create_symlink(t.Path("outside/made.txt"), t.Path("c/lk/dangling"));
-  t.Folder("c/lk/sub");
+  ASSERT_EQ(mkfifo(t.PathOf("c/lk/pipe").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/null", t.PathOf("c/lk/devlink"));
+  std::filesystem::create_symlink(t.PathOf("outside/made.txt"), t.PathOf("c/lk/dangling"));
+  t.MakeFolder("c/lk/sub");
   for (const char* name : {"C:\\LK\\SUB", "C:\\LK\\PIPE", "C:\\LK\\DEVLINK", "C:\\"}) {
     for (OpenMode mode : {OpenMode::kBinary, OpenMode::kInput, OpenMode::kAppend}) {
       EXPECT_EQ(ErrorOf([&] { files.Open(1, name, mode, Access::kRead); }), 75) << name;
@@ -269,7 +263,7 @@ TEST_F(DosFilesTest, FoldersAndOtherNonFilesAreNeverOpened) {
   // A dangling link is not followed to make its target outside the drive.
   EXPECT_EQ(ErrorOf([&] { files.Open(1, "C:\\LK\\DANGLING", OpenMode::kBinary, Access::kRead); }),
             53);
-  EXPECT_FALSE(t.Has("outside"));
+  EXPECT_FALSE(t.Exists("outside"));
   EXPECT_FALSE(files.IsOpen(1));
 }
 
@@ -286,12 +280,12 @@ TEST_F(DosFilesTest, DeviceNamesActAsTheNullDevice) {
   EXPECT_TRUE(files.Exists("LPT1"));
   EXPECT_EQ(ErrorOf([&] { files.Kill("PRN"); }), 70);
   files.CloseAll();
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.Path("c")), {}), 1);  // lk only
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.Path("c/lk")), {}), 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.PathOf("c")), {}), 1);  // lk only
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.PathOf("c/lk")), {}), 0);
 }
 
 TEST_F(DosFilesTest, ExistsAnswersWithoutRaising) {
-  t.File("c/lk/Here.txt");
+  t.Write("c/lk/Here.txt");
   struct Case {
     std::string name;
     bool exists;
@@ -312,10 +306,10 @@ TEST_F(DosFilesTest, ExistsAnswersWithoutRaising) {
 }
 
 TEST_F(DosFilesTest, KillDeletesOneFileAndReportsWhyNot) {
-  t.File("c/lk/Old.txt");
-  t.Folder("c/lk/sub");
+  t.Write("c/lk/Old.txt");
+  t.MakeFolder("c/lk/sub");
   files.Kill("C:\\LK\\OLD.TXT");
-  EXPECT_FALSE(t.Has("c/lk/Old.txt"));
+  EXPECT_FALSE(t.Exists("c/lk/Old.txt"));
   struct Case {
     const char* name;
     int code;
@@ -324,7 +318,7 @@ TEST_F(DosFilesTest, KillDeletesOneFileAndReportsWhyNot) {
       {"Q:\\OLD.TXT", 71},     {"C:\\NO\\X", 76},   {"C:\\", 53},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { files.Kill(c.name); }), c.code) << c.name;
-  EXPECT_TRUE(t.Has("c/lk/sub"));
+  EXPECT_TRUE(t.Exists("c/lk/sub"));
 }
 
 TEST_F(DosFilesTest, AFullDiskAndTooManyOpenFilesHaveTheirNumbers) {
@@ -349,7 +343,7 @@ TEST_F(DosFilesTest, OpensShareAndTakeNoLocks) {
   files.Open(2, "shared.dat", OpenMode::kBinary, Access::kRead);
   files.Write(1, "seen");
   EXPECT_EQ(files.Read(2, 4), "seen");
-  const int fd = open(t.Path("c/SHARED.DAT").c_str(), O_RDWR);
+  const int fd = open(t.PathOf("c/SHARED.DAT").c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
   struct flock probe {};

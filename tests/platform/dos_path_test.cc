@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_error.h"
+#include "support/error_of.h"
 
 namespace lk::platform {
 namespace {
 
-int ErrorOf(std::string_view text) {
-  try {
-    ParseDosPath(text);
-  } catch (const DosError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 TEST(DosPathTest, SplitsDriveRootAndComponents) {
   const DosPath p = ParseDosPath("c:\\PCB1/node\\\\Lantkit.opt");
@@ -56,7 +49,7 @@ TEST(DosPathTest, BadTextGivesItsNumber) {
       {"it's \"a\";$(touch x)", 0},
       {"\xE9t\xC9.txt", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.code) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { ParseDosPath(c.text); }), c.code) << c.text;
 }
 
 TEST(DosPathTest, Legal83Names) {

@@ -5,49 +5,34 @@
 
 #include <filesystem>
 
-#include "platform/dos_error.h"
-#include "platform/temp_tree.h"
+#include "support/drive_map_of.h"
+#include "support/error_of.h"
+#include "support/temp_folder.h"
 
 namespace lk::platform {
 namespace {
 
-DriveMap MapOf(std::string_view entries, const std::string& start) {
-  auto parsed = DriveMap::Parse(entries, start);
-  if (auto* problem = std::get_if<std::string>(&parsed)) {
-    ADD_FAILURE() << *problem;
-    return std::get<DriveMap>(DriveMap::Parse("", start));
-  }
-  return std::get<DriveMap>(std::move(parsed));
-}
-
-template <typename F>
-int ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const DosError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testing::ErrorOf;
+using testing::MapOf;
 
 struct DriveMapTest : ::testing::Test {
   void SetUp() override {
-    t.Folder("c/PCB1/node");
-    t.Folder("c/lk");
-    t.Folder("d");
-    t.File("c/PCB1/PCBoard.dat", "x");
-    t.File("c/lk/Lantkit.OPT", "o");
+    t.MakeFolder("c/PCB1/node");
+    t.MakeFolder("c/lk");
+    t.MakeFolder("d");
+    t.Write("c/PCB1/PCBoard.dat", "x");
+    t.Write("c/lk/Lantkit.OPT", "o");
   }
   DriveMap Map(const std::string& start_rel = "") const {
-    return MapOf("C=" + t.Path("c") + ";D=" + t.Path("d"), t.Path(start_rel));
+    return MapOf("C=" + t.PathOf("c") + ";D=" + t.PathOf("d"), t.PathOf(start_rel));
   }
-  test_support::TempTree t;
+  testing::TempFolder t;
 };
 
 TEST_F(DriveMapTest, UnsetOrEmptyMapsCToTheStartFolder) {
   for (const char* entries : {"", "  ; ;"}) {
-    const DriveMap map = MapOf(entries, t.Path("c"));
-    EXPECT_EQ(map.Root('C'), t.Path("c")) << entries;
+    const DriveMap map = MapOf(entries, t.PathOf("c"));
+    EXPECT_EQ(map.Root('C'), t.PathOf("c")) << entries;
     EXPECT_FALSE(map.Mapped('D'));
     EXPECT_EQ(map.CurrentDrive(), 'C');
     EXPECT_EQ(map.CurrentFolder(), "\\");
@@ -55,22 +40,22 @@ TEST_F(DriveMapTest, UnsetOrEmptyMapsCToTheStartFolder) {
 }
 
 TEST_F(DriveMapTest, EntriesTakeEitherCaseColonRelativeFoldersAndReadOnly) {
-  const DriveMap map = MapOf("c:=c ; d=" + t.Path("d") + ",RO", t.top());
-  EXPECT_EQ(map.Root('C'), t.Path("c"));
-  EXPECT_EQ(map.Root('d'), t.Path("d"));
+  const DriveMap map = MapOf("c:=c ; d=" + t.PathOf("d") + ",RO", t.str());
+  EXPECT_EQ(map.Root('C'), t.PathOf("c"));
+  EXPECT_EQ(map.Root('d'), t.PathOf("d"));
   EXPECT_FALSE(map.ReadOnlyDrive('C'));
   EXPECT_TRUE(map.ReadOnlyDrive('D'));
   EXPECT_FALSE(map.ReadOnlyDrive('E'));
 }
 
 TEST_F(DriveMapTest, BadEntriesAreNamedInTheMessage) {
-  const std::string file = t.Path("c/lk/Lantkit.OPT");
+  const std::string file = t.PathOf("c/lk/Lantkit.OPT");
   struct Case {
     std::string entries;
     std::string entry;
     const char* problem;
   } cases[] = {
-      {"C=" + t.Path("nowhere"), "C=" + t.Path("nowhere"), "no such folder"},
+      {"C=" + t.PathOf("nowhere"), "C=" + t.PathOf("nowhere"), "no such folder"},
       {"C=" + file, "C=" + file, "not a folder"},
       {"C=c;D=d;c=d", "c=d", "given twice"},
       {"C=c;Dx=d", "Dx=d", "not of the form"},
@@ -79,7 +64,7 @@ TEST_F(DriveMapTest, BadEntriesAreNamedInTheMessage) {
       {"C=", "C=", "no folder given"},
   };
   for (const Case& c : cases) {
-    auto parsed = DriveMap::Parse(c.entries, t.top());
+    auto parsed = DriveMap::Parse(c.entries, t.str());
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.entries;
     const std::string& text = std::get<std::string>(parsed);
     EXPECT_NE(text.find("\"" + c.entry + "\""), std::string::npos) << text;
@@ -89,49 +74,49 @@ TEST_F(DriveMapTest, BadEntriesAreNamedInTheMessage) {
 
 TEST_F(DriveMapTest, CurrentDriveIsTheLongestMatchOfTheStartFolder) {
   const DriveMap nested =
-      MapOf("C=" + t.Path("c") + ";E=" + t.Path("c/PCB1"), t.Path("c/PCB1/node"));
+      MapOf("C=" + t.PathOf("c") + ";E=" + t.PathOf("c/PCB1"), t.PathOf("c/PCB1/node"));
   EXPECT_EQ(nested.CurrentDrive(), 'E');
   EXPECT_EQ(nested.CurrentFolder(), "\\node");
-  EXPECT_EQ(nested.CurrentHostFolder(), t.Path("c/PCB1/node"));
+  EXPECT_EQ(nested.CurrentHostFolder(), t.PathOf("c/PCB1/node"));
 
   const DriveMap outside = Map();  // started in the temporary top folder
   EXPECT_EQ(outside.CurrentDrive(), 'C');
   EXPECT_EQ(outside.CurrentFolder(), "\\");
 
-  const DriveMap no_c = MapOf("F=d;E=c", t.top());
+  const DriveMap no_c = MapOf("F=d;E=c", t.str());
   EXPECT_EQ(no_c.CurrentDrive(), 'E');
 }
 
 TEST_F(DriveMapTest, LookupIgnoresCaseAndTakesBothSlashes) {
   const DriveMap map = Map();
-  const std::string want = t.Path("c/PCB1/PCBoard.dat");
+  const std::string want = t.PathOf("c/PCB1/PCBoard.dat");
   EXPECT_EQ(map.ResolveExisting("C:\\PCB1\\PCBoard.dat"), want);
   EXPECT_EQ(map.ResolveExisting("c:\\pcb1\\PCBOARD.DAT"), want);
   EXPECT_EQ(map.ResolveExisting("C:/pcb1/pcboard.dat"), want);
   EXPECT_EQ(map.ResolveExisting("\\Pcb1\\.\\pcboard.dat"), want);
-  EXPECT_EQ(map.ResolveExisting("C:\\"), t.Path("c"));
+  EXPECT_EQ(map.ResolveExisting("C:\\"), t.PathOf("c"));
 }
 
 TEST_F(DriveMapTest, RelativePathsStartAtTheCurrentFolder) {
   const DriveMap map = Map("c/PCB1/node");
   EXPECT_EQ(map.CurrentFolder(), "\\PCB1\\node");
-  EXPECT_EQ(map.ResolveExisting("..\\pcboard.dat"), t.Path("c/PCB1/PCBoard.dat"));
-  EXPECT_EQ(map.ResolveExisting("C:..\\..\\LK\\lantkit.opt"), t.Path("c/lk/Lantkit.OPT"));
-  EXPECT_EQ(map.ResolveExisting("\\LK\\lantkit.opt"), t.Path("c/lk/Lantkit.OPT"));
+  EXPECT_EQ(map.ResolveExisting("..\\pcboard.dat"), t.PathOf("c/PCB1/PCBoard.dat"));
+  EXPECT_EQ(map.ResolveExisting("C:..\\..\\LK\\lantkit.opt"), t.PathOf("c/lk/Lantkit.OPT"));
+  EXPECT_EQ(map.ResolveExisting("\\LK\\lantkit.opt"), t.PathOf("c/lk/Lantkit.OPT"));
   // Another drive's current folder is its root.
-  t.File("d/x.txt");
-  EXPECT_EQ(map.ResolveExisting("D:x.txt"), t.Path("d/x.txt"));
+  t.Write("d/x.txt");
+  EXPECT_EQ(map.ResolveExisting("D:x.txt"), t.PathOf("d/x.txt"));
 }
 
 TEST_F(DriveMapTest, CaseTieBreakPrefersExactThenCapitalsThenLowerThenSmallest) {
-  t.Folder("c/tie");
+  t.MakeFolder("c/tie");
   for (const char* n : {"readme.txt", "README.TXT", "ReadMe.txt"})
-    t.File(std::string("c/tie/") + n, n);
+    t.Write(std::string("c/tie/") + n, n);
   const DriveMap map = Map();
-  EXPECT_EQ(map.ResolveExisting("C:\\tie\\ReadMe.txt"), t.Path("c/tie/ReadMe.txt"));
-  EXPECT_EQ(map.ResolveExisting("C:\\tie\\Readme.TXT"), t.Path("c/tie/README.TXT"));
-  std::filesystem::remove(t.Path("c/tie/README.TXT"));
-  EXPECT_EQ(map.ResolveExisting("C:\\tie\\Readme.TXT"), t.Path("c/tie/readme.txt"));
+  EXPECT_EQ(map.ResolveExisting("C:\\tie\\ReadMe.txt"), t.PathOf("c/tie/ReadMe.txt"));
+  EXPECT_EQ(map.ResolveExisting("C:\\tie\\Readme.TXT"), t.PathOf("c/tie/README.TXT"));
+  std::filesystem::remove(t.PathOf("c/tie/README.TXT"));
+  EXPECT_EQ(map.ResolveExisting("C:\\tie\\Readme.TXT"), t.PathOf("c/tie/readme.txt"));
 
   struct Case {
     std::vector<std::string> names;
@@ -175,20 +160,20 @@ TEST_F(DriveMapTest, MissingPartsUnmappedDrivesAndClimbingAboveARoot) {
 }
 
 TEST_F(DriveMapTest, DotDotIsAppliedToTheDosPathNotThroughHostLinks) {
-  t.Folder("outside/secret");
-  t.File("outside/secret/key.txt", "k");
-  std::filesystem::create_directory_symlink(t.Path("outside/secret"), t.Path("c/link"));
+  t.MakeFolder("outside/secret");
+  t.Write("outside/secret/key.txt", "k");
+  std::filesystem::create_directory_symlink(t.PathOf("outside/secret"), t.PathOf("c/link"));
   const DriveMap map = Map();
   // On the host, link/.. would be the outside folder; here it is C:'s root.
-  EXPECT_EQ(map.ResolveExisting("C:\\link\\..\\lk\\lantkit.opt"), t.Path("c/lk/Lantkit.OPT"));
+  EXPECT_EQ(map.ResolveExisting("C:\\link\\..\\lk\\lantkit.opt"), t.PathOf("c/lk/Lantkit.OPT"));
   EXPECT_EQ(ErrorOf([&] { map.ResolveExisting("C:\\link\\..\\..\\outside"); }), 76);
 }
 
 TEST_F(DriveMapTest, CreatingReusesExistingNamesAndElseUsesCapitals) {
   const DriveMap map = Map();
-  EXPECT_EQ(map.ResolveForCreate("c:\\lk\\lantkit.opt"), t.Path("c/lk/Lantkit.OPT"));
-  EXPECT_EQ(map.ResolveForCreate("c:\\lk\\lantkit.err"), t.Path("c/lk/LANTKIT.ERR"));
-  EXPECT_EQ(map.ResolveForCreate("c:\\Lk\\n\xe9w.txt"), t.Path("c/lk/N\xe9W.TXT"));
+  EXPECT_EQ(map.ResolveForCreate("c:\\lk\\lantkit.opt"), t.PathOf("c/lk/Lantkit.OPT"));
+  EXPECT_EQ(map.ResolveForCreate("c:\\lk\\lantkit.err"), t.PathOf("c/lk/LANTKIT.ERR"));
+  EXPECT_EQ(map.ResolveForCreate("c:\\Lk\\n\xe9w.txt"), t.PathOf("c/lk/N\xe9W.TXT"));
   EXPECT_EQ(ErrorOf([&] { map.ResolveForCreate("c:\\nosuch\\new.txt"); }), 76);
   EXPECT_EQ(ErrorOf([&] { map.ResolveForCreate("c:\\"); }), 75);
 }
@@ -203,12 +188,12 @@ TEST_F(DriveMapTest, DeviceNamesNeedTheirFolderOnly) {
 TEST_F(DriveMapTest, OddButLegalHostNamesResolveInsideTheDrive) {
   const std::string odd = "it's \"a\";$(touch x) `b` & c.txt";
   const std::string latin1 = "caf\xe9.txt";  // not valid UTF-8
-  t.File("c/lk/" + odd);
-  t.File("c/lk/" + latin1);
+  t.Write("c/lk/" + odd);
+  t.Write("c/lk/" + latin1);
   const DriveMap map = Map();
-  EXPECT_EQ(map.ResolveExisting("C:\\LK\\" + odd), t.Path("c/lk/" + odd));
-  EXPECT_EQ(map.ResolveExisting("C:\\LK\\CAF\xe9.TXT"), t.Path("c/lk/" + latin1));
-  EXPECT_FALSE(t.Has("c/lk/x"));
+  EXPECT_EQ(map.ResolveExisting("C:\\LK\\" + odd), t.PathOf("c/lk/" + odd));
+  EXPECT_EQ(map.ResolveExisting("C:\\LK\\CAF\xe9.TXT"), t.PathOf("c/lk/" + latin1));
+  EXPECT_FALSE(t.Exists("c/lk/x"));
 }
 
 TEST_F(DriveMapTest, OverLongNamesArePathNotFound) {
@@ -217,15 +202,15 @@ TEST_F(DriveMapTest, OverLongNamesArePathNotFound) {
 }
 
 TEST_F(DriveMapTest, HostPathsOnMappedDrivesHaveADosForm) {
-  const DriveMap nested = MapOf("C=c;E=c/PCB1", t.top());
-  EXPECT_EQ(nested.ToDos(t.Path("c/lk")), "C:\\lk");
-  EXPECT_EQ(nested.ToDos(t.Path("c")), "C:\\");
-  EXPECT_EQ(nested.ToDos(t.Path("c/PCB1/node")), "E:\\node");
-  EXPECT_EQ(nested.ToDos(t.Path("c/lk/../lk/not-yet")), "C:\\lk\\not-yet");
-  EXPECT_EQ(nested.ToDos(t.Path("d")), std::nullopt);
+  const DriveMap nested = MapOf("C=c;E=c/PCB1", t.str());
+  EXPECT_EQ(nested.ToDos(t.PathOf("c/lk")), "C:\\lk");
+  EXPECT_EQ(nested.ToDos(t.PathOf("c")), "C:\\");
+  EXPECT_EQ(nested.ToDos(t.PathOf("c/PCB1/node")), "E:\\node");
+  EXPECT_EQ(nested.ToDos(t.PathOf("c/lk/../lk/not-yet")), "C:\\lk\\not-yet");
+  EXPECT_EQ(nested.ToDos(t.PathOf("d")), std::nullopt);
   EXPECT_EQ(nested.ToDos("relative/path"), std::nullopt);
-  std::filesystem::create_directory_symlink(t.Path("c/lk"), t.Path("d/via-link"));
-  EXPECT_EQ(nested.ToDos(t.Path("d/via-link")), "C:\\lk");
+  std::filesystem::create_directory_symlink(t.PathOf("c/lk"), t.PathOf("d/via-link"));
+  EXPECT_EQ(nested.ToDos(t.PathOf("d/via-link")), "C:\\lk");
 }
 
 }  // namespace

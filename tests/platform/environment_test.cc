@@ -2,27 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/temp_tree.h"
+#include "support/drive_map_of.h"
+#include "support/temp_folder.h"
 
 namespace lk::platform {
 namespace {
 
 struct EnvironmentTest : ::testing::Test {
   EnvironmentTest() {
-    t.Folder("c/bin");
-    t.Folder("c/lk");
-    t.Folder("elsewhere");
+    t.MakeFolder("c/bin");
+    t.MakeFolder("c/lk");
+    t.MakeFolder("elsewhere");
   }
-  DriveMap Map() const {
-    return std::get<DriveMap>(DriveMap::Parse("C=" + t.Path("c"), t.Path("c")));
-  }
-  test_support::TempTree t;
+  DriveMap Map() const { return testing::MapOf("C=" + t.PathOf("c"), t.PathOf("c")); }
+  testing::TempFolder t;
 };
 
 TEST_F(EnvironmentTest, StringsKeepTheirOrderWithPathInDosForm) {
   const DriveMap map = Map();
   const std::string host_path =
-      t.Path("c/bin") + ":/usr/bin:" + t.Path("c/lk") + "::later:" + t.Path("elsewhere");
+      t.PathOf("c/bin") + ":/usr/bin:" + t.PathOf("c/lk") + "::later:" + t.PathOf("elsewhere");
   const Environment env({"HOME=/root", "PATH=" + host_path, "lantkit=c:\\lk;ns", "X=a=b"}, map);
   ASSERT_EQ(env.Count(), 4);
   EXPECT_EQ(env.String(1), "HOME=/root");
@@ -50,7 +49,7 @@ TEST_F(EnvironmentTest, APathWithNothingOnTheDrivesIsEmpty) {
   const DriveMap map = Map();
   const Environment env({"PATH=/usr/bin:/bin"}, map);
   EXPECT_EQ(env.String(1), "PATH=");
-  EXPECT_EQ(DosPathList("", map, t.Path("c")), "");
+  EXPECT_EQ(DosPathList("", map, t.PathOf("c")), "");
 }
 
 TEST_F(EnvironmentTest, ProgramNameIsTheHostFileName) {

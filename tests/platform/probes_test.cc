@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/vfs.h>
 
-#include "platform/temp_tree.h"
+#include "support/drive_map_of.h"
+#include "support/temp_folder.h"
 
 namespace lk::platform {
 namespace {
@@ -125,14 +126,14 @@ TEST(ProbesTest, NetworkFileSystemsByMagic) {
 }
 
 TEST(ProbesTest, TheHostAnswersForItsProgramHome) {
-  test_support::TempTree t;
-  t.Folder("c/LK");
+  testing::TempFolder t;
+  t.MakeFolder("c/LK");
   struct statfs fs {};
-  ASSERT_EQ(statfs(t.top().c_str(), &fs), 0);
+  ASSERT_EQ(statfs(t.str().c_str(), &fs), 0);
   if (IsNetworkFileSystem(static_cast<std::uint64_t>(fs.f_type))) {
     GTEST_SKIP() << "temporary folder lies on a network file system";
   }
-  const DriveMap map = std::get<DriveMap>(DriveMap::Parse("C=" + t.Path("c"), t.top()));
+  const DriveMap map = testing::MapOf("C=" + t.PathOf("c"), t.str());
   std::string home = "C:\\LK\\";
   int asked = 0;
   HostProbes probes(map, [&] {

@@ -19,13 +19,13 @@
 #include "platform/machine.h"
 #include "platform/probes.h"
 #include "platform/toolkit.h"
+#include "support/drive_map_of.h"
 #include "support/temp_folder.h"
 
 namespace lk::testing {
 
 inline platform::DriveMap DriveCOn(const TempFolder& folder) {
-  auto parsed = platform::DriveMap::Parse("C=" + folder.str(), folder.str());
-  return std::get<platform::DriveMap>(std::move(parsed));
+  return MapOf("C=" + folder.str(), folder.str());
 }
 
 struct HeadlessProgram {

@@ -1,10 +1,14 @@
 // A host folder for one test, removed with everything in it when the test
-// ends. Drives of the DOS file layer are pointed at such folders.
+// ends. Drives of the DOS file layer are pointed at such folders. The folder
+// is made by mkdtemp (owner only, never an existing one) and held as its
+// canonical path, so that paths the code under test resolves compare equal.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -13,12 +17,9 @@ namespace lk::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::random_device rd;
-    for (;;) {
-      path_ = std::filesystem::temp_directory_path() /
-              ("lk_test_" + std::to_string(rd()) + std::to_string(rd()));
-      if (std::filesystem::create_directory(path_)) break;
-    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "lk_test_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = std::filesystem::canonical(pattern);
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -29,9 +30,13 @@ class TempFolder {
 
   const std::filesystem::path& path() const { return path_; }
   std::string str() const { return path_.string(); }
+  // The host path of `relative`; the folder itself for an empty one.
+  std::string PathOf(const std::string& relative) const {
+    return relative.empty() ? str() : (path_ / relative).string();
+  }
 
   // Writes a file (relative to the folder), making the folders on the way.
-  void Write(const std::string& relative, std::string_view bytes) const {
+  void Write(const std::string& relative, std::string_view bytes = {}) const {
     const auto file = path_ / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -41,11 +46,19 @@ class TempFolder {
     std::ifstream in(path_ / relative, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  // True for any entry, a dangling link included.
   bool Exists(const std::string& relative) const {
-    return std::filesystem::exists(path_ / relative);
+    struct stat st {};
+    return lstat(PathOf(relative).c_str(), &st) == 0;
   }
   void MakeFolder(const std::string& relative) const {
     std::filesystem::create_directories(path_ / relative);
+  }
+  // Owner-write bit off (DOS read-only) or back on.
+  void ReadOnly(const std::string& relative, bool on = true) const {
+    using std::filesystem::perm_options;
+    std::filesystem::permissions(path_ / relative, std::filesystem::perms::owner_write,
+                                 on ? perm_options::remove : perm_options::add);
   }
 
  private:
