@@ -84,9 +84,9 @@ TEST(TerminalE2eTest, EveryColourPairAndBlinkComeOutRight) {
                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   for (bool true_colour : {false, true}) {
-    PtySession s(Check(XtermEnvironment(true_colour
-                                            ? std::vector<std::string>{"COLORTERM=truecolor"}
-                                            : std::vector<std::string>{})));
+    PtySession s(
+        Check(XtermEnvironment(true_colour ? std::vector<std::string>{"COLORTERM=truecolor"}
+                                           : std::vector<std::string>{})));
     ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
     for (int back = 0; back < 8; ++back) {
       for (int fore = 0; fore < 16; ++fore) {
