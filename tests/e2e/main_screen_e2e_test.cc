@@ -122,5 +122,21 @@ TEST_F(MainScreenE2eTest, AClickOnAMenuTitleOpensItAndAClickChoosesAnItem) {
   ExpectCleanExit(s);
 }
 
+// A newcomer's first start: no options file yet, so the first-run alert comes
+// up; "Continue" writes the new options file and the main screen follows.
+TEST_F(MainScreenE2eTest, AFirstStartAsksFirstThenWritesTheOptionsFile) {
+  std::filesystem::remove(c.path() / "LK/Lantkit.opt");
+  PtySession s(Options());
+  ASSERT_TRUE(s.WaitForText("Continue")) << s.output();
+  EXPECT_TRUE(s.screen().Contains("Quit"));
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
+  const std::string options = c.Read("LK/LANTKIT.OPT");
+  ASSERT_EQ(options.size(), 285u);
+  EXPECT_EQ(options.substr(0, 5), "v1.0 ");
+  s.Send("\x1b");
+  ExpectCleanExit(s);
+}
+
 }  // namespace
 }  // namespace lk::e2e
