@@ -132,27 +132,23 @@ void Machine::WaitTicks(int n) {
   }
 }
 
-bool Machine::WaitSecondsOrKey(double seconds) {
+void Machine::WaitUntilElapsed(double seconds, bool stop_at_key) {
   const double start = SecondsSinceMidnight();
   double waited = 0;
-  while (keys_.empty() && waited < seconds) {
+  while (waited < seconds && !(stop_at_key && !keys_.empty())) {
     Pump(std::min(seconds - waited, 1 / kTicksPerSecond));
     const double now = SecondsSinceMidnight();
     // Past midnight the time of day restarts; count what passed anyway.
     waited = now >= start ? now - start : waited + 1 / kTicksPerSecond;
   }
+}
+
+bool Machine::WaitSecondsOrKey(double seconds) {
+  WaitUntilElapsed(seconds, true);
   return !keys_.empty();
 }
 
-void Machine::WaitSeconds(double seconds) {
-  const double start = SecondsSinceMidnight();
-  double waited = 0;
-  while (waited < seconds) {
-    Pump(std::min(seconds - waited, 1 / kTicksPerSecond));
-    const double now = SecondsSinceMidnight();
-    waited = now >= start ? now - start : waited + 1 / kTicksPerSecond;
-  }
-}
+void Machine::WaitSeconds(double seconds) { WaitUntilElapsed(seconds, false); }
 
 void Machine::Tone(int hertz, double ticks) {
   const double seconds = std::max(ticks, 0.0) / kTicksPerSecond;

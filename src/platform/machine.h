@@ -86,6 +86,7 @@ class Machine {
   void Take(std::vector<InputEvent>& events);
   void ObserveTicks();
   double SecondsToNextTick();
+  void WaitUntilElapsed(double seconds, bool stop_at_key);
 
   Host& host_;
   Screen screen_;
