@@ -1,0 +1,9 @@
+#include "utilities/text_viewer.h"
+
+namespace lk::utilities {
+
+// Arrives with the text viewer; until then nothing is shown.
+void ViewTextFile(core::Program&, std::string) {}
+void ReportMissingFile(core::Program&, std::string) {}
+
+}  // namespace lk::utilities
