@@ -9,16 +9,16 @@
 #include <system_error>
 #include <variant>
 
-#include "core/actions.h"
-#include "core/program.h"
+#include "base/program.h"
+#include "core/standard_actions.h"
 #include "core/startup.h"
-#include "platform/child_programs.h"
-#include "platform/dos_files.h"
-#include "platform/drive_map.h"
-#include "platform/environment.h"
-#include "platform/platform_main.h"
-#include "platform/probes.h"
-#include "platform/toolkit.h"
+#include "platform/dos/child_programs.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/environment.h"
+#include "platform/dos/probes.h"
+#include "platform/terminal/platform_main.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ int RunProgram(lk::platform::Machine& machine, const lk::platform::DriveMap& dri
   lk::core::Program p(machine, files, toolkit, environment, children, probes);
   program = &p;
   p.CommandTail = lk::core::NormalizeCommandTail(tail);
-  lk::core::RunLanternkit(p, lk::core::StandardActions());
+  p.actions = lk::core::StandardActions();
+  lk::core::RunLanternkit(p);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/text_library_source.h"
+#include "base/text_library_source.h"
 
 namespace {
 

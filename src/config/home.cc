@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
+#include "base/helpers.h"
+#include "base/program.h"
+#include "base/text_library.h"
 #include "config/options_file.h"
-#include "core/helpers.h"
-#include "core/program.h"
-#include "core/text_library.h"
-#include "platform/dos_files.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/environment.h"
 
 namespace lk::config {
 

@@ -3,19 +3,20 @@
 #include <array>
 #include <string>
 
+#include "base/alert_beep.h"
+#include "base/helpers.h"
+#include "base/node_record.h"
+#include "base/program.h"
+#include "base/text_library.h"
 #include "config/home.h"
-#include "config/node_record.h"
 #include "config/node_setup.h"
 #include "config/options_file.h"
 #include "config/settings.h"
-#include "core/alert_beep.h"
-#include "core/exit_screen.h"
-#include "core/helpers.h"
-#include "core/program.h"
-#include "core/text_library.h"
+#include "config/text_library_open.h"
 #include "errors/error_trap.h"
-#include "platform/alert.h"
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine/program_exit.h"
+#include "platform/toolkit/alert.h"
 
 namespace lk::config {
 
@@ -62,7 +63,7 @@ void ClearStatusLine(core::Program& p) {
 
 // Shows the first-run alert; true when the sysop chose "Continue".
 bool AskFirstRun(core::Program& p, bool file_was_short) {
-  core::OpenTextLibrary(p);
+  OpenTextLibrary(p);
   const std::string title = core::GetTextLine(p, file_was_short ? kTitleNew : kTitleForeign);
   std::string message = core::GetTextLine(p, file_was_short ? kMessageNew : kTitleNew);
   for (int line : kMessageTail) message += core::GetTextLine(p, line);
@@ -104,7 +105,10 @@ void FirstRun(core::Program& p) {
     return;
   }
   p.files.CloseAll();
-  core::ShowExitScreen(p);
+  p.actions.show_exit_screen(p);
+  // The exit screen ends the program; an entry that returns is taken as if
+  // it had.
+  platform::EndProgram(0);
 }
 
 void CheckOptionsFileBody(core::Program& p) {

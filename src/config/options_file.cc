@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/program.h"
 #include "config/home.h"
-#include "core/program.h"
 #include "errors/error_trap.h"
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 namespace lk::config {
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/options_record.h"
 #include "config/options_check.h"
-#include "config/options_record.h"
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 namespace lk::core {
 struct Program;

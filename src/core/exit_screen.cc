@@ -1,11 +1,12 @@
 #include "core/exit_screen.h"
 
-#include "core/helpers.h"
-#include "core/program.h"
-#include "core/text_library.h"
-#include "platform/dos_files.h"
-#include "platform/program_exit.h"
-#include "platform/toolkit.h"
+#include "base/helpers.h"
+#include "base/program.h"
+#include "base/text_library.h"
+#include "config/text_library_open.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine/program_exit.h"
+#include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
 
 namespace lk::core {
@@ -47,15 +48,15 @@ void ShowExitScreen(Program& p) {
   p.files.CloseAll();
   platform::Screen& s = p.machine.screen();
   s.SetColor(7, 0);
-  system::SwitchClock(p, 0);
-  OpenTextLibrary(p);
+  system::SwitchClock(p.clock, 0);
+  config::OpenTextLibrary(p);
   // The whole screen, whatever text area an earlier screen left behind.
   s.SetTextArea(1, platform::kScreenRows);
   s.Clear();
   platform::HideMouse(p.toolkit);
   PaintTopBar(p);
   PaintFarewell(p);
-  system::WaitTicks(p, kExitPauseTicks);
+  system::WaitTicks(p.clock, kExitPauseTicks);
   s.SetColor(15, 0);
   s.Locate(23, 1);
   p.files.CloseAll();

@@ -1,10 +1,11 @@
 #include "core/help_screens.h"
 
-#include "core/program.h"
+#include "base/program.h"
+#include "base/text_library.h"
+#include "config/text_library_open.h"
 #include "core/status_prompts.h"
-#include "core/text_library.h"
 #include "errors/error_trap.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace lk::core {
 
@@ -43,7 +44,7 @@ void ClearKeepingCursor(platform::Toolkit& tk) {
 }  // namespace
 
 void ShowHelpScreen(Program& p, const HelpScreen& screen) {
-  OpenTextLibrary(p);
+  config::OpenTextLibrary(p);
   OpenHelpWindow(p, screen);
   for (std::size_t i = 0; i < screen.pages.size(); ++i) {
     PrintPage(p, screen.pages[i]);

@@ -2,15 +2,16 @@
 
 #include <string>
 
+#include "base/alert_beep.h"
+#include "base/helpers.h"
+#include "base/program.h"
+#include "base/text_library.h"
 #include "config/options_file.h"
-#include "core/alert_beep.h"
-#include "core/helpers.h"
+#include "config/text_library_open.h"
 #include "core/main_screen.h"
-#include "core/program.h"
-#include "core/text_library.h"
-#include "platform/dos_files.h"
-#include "platform/program_exit.h"
-#include "platform/toolkit.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine/program_exit.h"
+#include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
 
 namespace lk::core {
@@ -22,16 +23,16 @@ constexpr int kMemoryPanelRow = 20;
 constexpr int kHotCornerWaitTicks = 3;
 constexpr int kConfigStatusWaitTicks = 2;
 
-[[noreturn]] void Exit(Program& p, const Actions& actions) {
-  actions.show_exit_screen(p);
+[[noreturn]] void Exit(Program& p) {
+  p.actions.show_exit_screen(p);
   platform::EndProgram(0);
 }
 
 void TakeReference(Program& p, MainLoopState& state) { state.reference = SampleMouse(p.toolkit); }
 
-void RunSaver(Program& p, const Actions& actions, MainLoopState& state) {
+void RunSaver(Program& p, MainLoopState& state) {
   platform::HideMouse(p.toolkit);
-  actions.run_screen_saver(p);
+  p.actions.run_screen_saver(p);
   platform::ShowMouse(p.toolkit);
   ReArmIdleDeadline(p, state);
   TakeReference(p, state);
@@ -40,31 +41,31 @@ void RunSaver(Program& p, const Actions& actions, MainLoopState& state) {
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 // The status line's key help answers to the cells of the key names.
-void StatusLineClick(Program& p, const Actions& actions, MainLoopState& state) {
+void StatusLineClick(Program& p, MainLoopState& state) {
   const int col = state.reference.col;
   if (InRange(col, 11, 12)) {
-    actions.show_menu_help(p);
+    p.actions.show_menu_help(p);
     Redraw(p);
   } else if (InRange(col, 31, 32)) {
-    actions.show_hot_keys_help(p);
+    p.actions.show_hot_keys_help(p);
     Redraw(p);
   } else if (InRange(col, 61, 63)) {
-    Exit(p, actions);
+    Exit(p);
   } else {
     TakeReference(p, state);
   }
 }
 
-void MemoryPanelClick(Program& p, const Actions& actions, MainLoopState& state) {
+void MemoryPanelClick(Program& p, MainLoopState& state) {
   if (InRange(state.reference.col, 57, 72)) {
-    actions.setting_toggle(p, 1);
+    p.actions.setting_toggle(p, 1);
     Redraw(p);
   } else {
     TakeReference(p, state);
   }
 }
 
-void HandleChoices(Program& p, const Actions& actions, MainLoopState& state) {
+void HandleChoices(Program& p, MainLoopState& state) {
   platform::Toolkit& tk = p.toolkit;
   while (platform::MenuChoice(tk, 2) != 0) {
     platform::Screen& s = p.machine.screen();
@@ -72,7 +73,7 @@ void HandleChoices(Program& p, const Actions& actions, MainLoopState& state) {
     s.Locate(kStatusRow, 1);
     s.Print(std::string(platform::kScreenCols, ' '), false);
     platform::MenusOff(tk);
-    Dispatch(p, actions, state);
+    Dispatch(p, state);
     AlertBeep(p);
     platform::MenusOn(tk);
     platform::ShowMouse(tk);
@@ -82,15 +83,15 @@ void HandleChoices(Program& p, const Actions& actions, MainLoopState& state) {
 // The machine delivers a quick click as a press and a release, and the
 // pass's first reading may already have taken the press: a press seen in
 // either reading of this pass asks the question.
-void RightButton(Program& p, const Actions& actions, MainLoopState& state) {
+void RightButton(Program& p, MainLoopState& state) {
   TakeReference(p, state);
   if (!state.reference.right && !state.current.right) return;
-  OpenTextLibrary(p);
+  config::OpenTextLibrary(p);
   const std::string question = GetTextLine(p, kExitQuestionLine);
   AlertBeep(p);
   const int answer =
       platform::ShowAlert(p.toolkit, 4, question, 10, 27, 12, 52, "Yes", "No", "", 14, 4, 15);
-  if (answer == 1) Exit(p, actions);
+  if (answer == 1) Exit(p);
   state.current = SampleMouse(p.toolkit);
 }
 
@@ -101,50 +102,50 @@ const DispatchEntry* FindEntry(int menu, int item) {
   return nullptr;
 }
 
-void RunShell(Program& p, const Actions& actions) {
+void RunShell(Program& p) {
   platform::HideMouse(p.toolkit);
-  actions.dos_shell(p, "");
+  p.actions.dos_shell(p, "");
   Redraw(p);
   // On after the shell whatever ClockOn says; the next repaint applies it.
-  system::SwitchClock(p, 1);
+  system::SwitchClock(p.clock, 1);
   platform::ShowMouse(p.toolkit);
 }
 
-void RunAction(Program& p, const Actions& actions, const DispatchEntry& e) {
+void RunAction(Program& p, const DispatchEntry& e) {
   switch (e.action) {
     case MenuAction::kNodeSetup:
-      actions.node_setup(p);
+      p.actions.node_setup(p);
       break;
     case MenuAction::kExit:
-      Exit(p, actions);
+      Exit(p);
     case MenuAction::kFileMaintenance:
-      actions.file_maintenance(p);
+      p.actions.file_maintenance(p);
       break;
     case MenuAction::kSettingToggle:
-      actions.setting_toggle(p, e.argument);
+      p.actions.setting_toggle(p, e.argument);
       break;
     case MenuAction::kValuePrompt:
-      actions.value_prompt(p, "", e.argument);
+      p.actions.value_prompt(p, "", e.argument);
       break;
     case MenuAction::kDosShell:
-      RunShell(p, actions);
+      RunShell(p);
       return;
     case MenuAction::kConfigStatus:
-      actions.show_config_status(p);
+      p.actions.show_config_status(p);
       Redraw(p);
-      system::WaitTicks(p, kConfigStatusWaitTicks);
+      system::WaitTicks(p.clock, kConfigStatusWaitTicks);
       return;
     case MenuAction::kMenuHelp:
-      actions.show_menu_help(p);
+      p.actions.show_menu_help(p);
       break;
     case MenuAction::kHotKeysHelp:
-      actions.show_hot_keys_help(p);
+      p.actions.show_hot_keys_help(p);
       break;
     case MenuAction::kSyntaxScreen:
-      actions.show_syntax_screen(p);
+      p.actions.show_syntax_screen(p);
       break;
     case MenuAction::kAboutScreen:
-      actions.show_about_screen(p);
+      p.actions.show_about_screen(p);
       break;
   }
   Redraw(p);
@@ -156,19 +157,19 @@ void ReArmIdleDeadline(Program& p, MainLoopState& state) {
   state.IdleDeadline = p.machine.SecondsSinceMidnight() + config::SaverSeconds(p.Options);
 }
 
-void Dispatch(Program& p, const Actions& actions, MainLoopState& state) {
+void Dispatch(Program& p, MainLoopState& state) {
   platform::Toolkit& tk = p.toolkit;
   const int menu = platform::MenuChoice(tk, 0);
   const int item = platform::MenuChoice(tk, 1);
   const DispatchEntry* entry = FindEntry(menu, item);
   if (entry == nullptr) return;
-  RunAction(p, actions, *entry);
+  RunAction(p, *entry);
   ReArmIdleDeadline(p, state);
   p.files.CloseAll();
   PaintStatusLine(p);
 }
 
-void MainLoopPass(Program& p, const Actions& actions, MainLoopState& state) {
+void MainLoopPass(Program& p, MainLoopState& state) {
   ShowDateLine(p);
   state.current = SampleMouse(p.toolkit);
   const MouseSample& cur = state.current;
@@ -177,22 +178,22 @@ void MainLoopPass(Program& p, const Actions& actions, MainLoopState& state) {
     TakeReference(p, state);
   }
   if (cur.row == kStatusRow && cur.col == 1) {
-    RunSaver(p, actions, state);
-    system::WaitTicks(p, kHotCornerWaitTicks);
+    RunSaver(p, state);
+    system::WaitTicks(p.clock, kHotCornerWaitTicks);
   }
-  if (cur.row == kStatusRow && cur.left) StatusLineClick(p, actions, state);
+  if (cur.row == kStatusRow && cur.left) StatusLineClick(p, state);
   if (cur.row == kMemoryPanelRow && cur.left && p.MemoryDisplay) {
-    MemoryPanelClick(p, actions, state);
+    MemoryPanelClick(p, state);
   }
-  if (p.machine.SecondsSinceMidnight() >= state.IdleDeadline) RunSaver(p, actions, state);
+  if (p.machine.SecondsSinceMidnight() >= state.IdleDeadline) RunSaver(p, state);
   // The key PollMenu returns is not used: the keyboard acts on the main
   // screen only through the menus and their keys.
   platform::PollMenu(p.toolkit);
-  HandleChoices(p, actions, state);
-  RightButton(p, actions, state);
+  HandleChoices(p, state);
+  RightButton(p, state);
 }
 
-void RunMainLoop(Program& p, const Actions& actions) {
+void RunMainLoop(Program& p) {
   MainLoopState state;
   config::LoadOptions(p);
   p.files.CloseAll();
@@ -201,7 +202,7 @@ void RunMainLoop(Program& p, const Actions& actions) {
   TakeReference(p, state);
   AlertBeep(p);
   state.current.right = false;
-  for (;;) MainLoopPass(p, actions, state);
+  for (;;) MainLoopPass(p, state);
 }
 
 }  // namespace lk::core

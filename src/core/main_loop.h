@@ -23,8 +23,8 @@
 
 #include <array>
 
-#include "core/actions.h"
-#include "core/mouse_sample.h"
+#include "base/actions.h"
+#include "base/mouse_sample.h"
 
 namespace lk::core {
 
@@ -77,12 +77,12 @@ inline constexpr int kExitQuestionLine = 59;
 void ReArmIdleDeadline(Program& p, MainLoopState& state);
 
 // One pass of the loop.
-void MainLoopPass(Program& p, const Actions& actions, MainLoopState& state);
+void MainLoopPass(Program& p, MainLoopState& state);
 
 // Takes the waiting menu choice and runs its action.
-void Dispatch(Program& p, const Actions& actions, MainLoopState& state);
+void Dispatch(Program& p, MainLoopState& state);
 
 // The end of the start-up and the loop; the program ends inside it.
-[[noreturn]] void RunMainLoop(Program& p, const Actions& actions);
+[[noreturn]] void RunMainLoop(Program& p);
 
 }  // namespace lk::core

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/helpers.h"
+#include "base/helpers.h"
+#include "base/program.h"
 #include "core/menus.h"
-#include "core/program.h"
 #include "errors/error_trap.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 #include "system/environment_probes.h"
 #include "utilities/memory_display.h"
 
@@ -38,11 +38,11 @@ void PrintIndicator(platform::Screen& s, bool shown, int col, std::string_view t
 void PrintIndicators(Program& p) {
   platform::Screen& s = p.machine.screen();
   s.SetColor(14, 1);
-  PrintIndicator(s, system::GetDesqViewVersion(p).major > 0, 78, "DV");
-  PrintIndicator(s, system::GetDosVersion(p).major >= kOs2DosMajor, 76, "OS/2");
-  PrintIndicator(s, system::Get4DosVersion(p).major > 0, 72, "4D");
-  PrintIndicator(s, system::ShareInstalled(p), 2, "DS");
-  PrintIndicator(s, system::NovellPresent(p), 6, "NV");
+  PrintIndicator(s, system::GetDesqViewVersion(p.probes).major > 0, 78, "DV");
+  PrintIndicator(s, system::GetDosVersion(p.probes).major >= kOs2DosMajor, 76, "OS/2");
+  PrintIndicator(s, system::Get4DosVersion(p.probes).major > 0, 72, "4D");
+  PrintIndicator(s, system::ShareInstalled(p.probes), 2, "DS");
+  PrintIndicator(s, system::NovellPresent(p.probes), 6, "NV");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "core/menus.h"
 
-#include "core/program.h"
+#include "base/program.h"
 #include "errors/error_trap.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace lk::core {
 

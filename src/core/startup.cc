@@ -2,18 +2,19 @@
 
 #include <array>
 
+#include "base/helpers.h"
+#include "base/program.h"
+#include "base/text_library.h"
 #include "config/options_check.h"
 #include "config/options_file.h"
-#include "core/helpers.h"
+#include "config/text_library_open.h"
 #include "core/main_loop.h"
 #include "core/main_screen.h"
-#include "core/program.h"
-#include "core/text_library.h"
 #include "errors/error_trap.h"
-#include "platform/dos_files.h"
-#include "platform/dos_path.h"
-#include "platform/program_exit.h"
-#include "platform/toolkit.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_path.h"
+#include "platform/machine/program_exit.h"
+#include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
 #include "system/environment_probes.h"
 
@@ -51,7 +52,7 @@ void ShowInitializing(Program& p) {
 // Several nodes share the program's files, and without SHARE or a network
 // shell DOS could not keep them from overwriting each other.
 void RequireSharing(Program& p) {
-  if (system::ShareInstalled(p) || system::NovellPresent(p) || p.NsOverride) return;
+  if (system::ShareInstalled(p.probes) || system::NovellPresent(p.probes) || p.NsOverride) return;
   platform::Screen& s = p.machine.screen();
   s.SetColor(15, 0);
   s.Clear();
@@ -83,10 +84,10 @@ void PrepareScreenForRoad(Program& p) {
   s.Clear();
 }
 
-[[noreturn]] void EndThroughSyntaxScreen(Program& p, const Actions& actions) {
+[[noreturn]] void EndThroughSyntaxScreen(Program& p) {
   platform::InitWindows(p.toolkit);
-  system::SwitchClock(p, 0);
-  actions.show_syntax_screen(p);
+  system::SwitchClock(p.clock, 0);
+  p.actions.show_syntax_screen(p);
   platform::Screen& s = p.machine.screen();
   s.SetColor(15, 0);
   s.Clear();
@@ -94,15 +95,15 @@ void PrepareScreenForRoad(Program& p) {
   platform::EndProgram(0);
 }
 
-void FollowCommandLine(Program& p, const Actions& actions) {
+void FollowCommandLine(Program& p) {
   const std::string& tail = p.CommandTail;
   if (IsZeroByteCommand(tail)) {
     platform::InitWindows(p.toolkit);
     p.SoundOn = false;
     p.SoundSilenced = true;  // every later options load would turn it on again
-    actions.zero_byte_files(p, ZeroByteSpecification(tail));
+    p.actions.zero_byte_files(p, ZeroByteSpecification(tail));
   }
-  if (!TrimBlanks(tail).empty()) EndThroughSyntaxScreen(p, actions);
+  if (!TrimBlanks(tail).empty()) EndThroughSyntaxScreen(p);
 }
 
 // The clock is set up before the first repaint switches it on, and from the
@@ -110,9 +111,13 @@ void FollowCommandLine(Program& p, const Actions& actions) {
 // place in the menu bar and in the format the sysop chose.
 void ConfigureMenuBarClock(Program& p) {
   const config::OptionFlags flags = config::LoadOptions(p);
-  system::ConfigureClock(p, flags[config::kClock24Hour] ? -1 : 0,
-                         flags[config::kClockSeconds] ? -1 : 0, kClockRefreshTicks, kClockRow,
-                         kClockColumn, system::MakeAttribute(14, 1), 0);
+  system::ConfigureClock(p.clock, {.hour24 = flags[config::kClock24Hour] ? -1 : 0,
+                                   .seconds = flags[config::kClockSeconds] ? -1 : 0,
+                                   .refresh_ticks = kClockRefreshTicks,
+                                   .row = kClockRow,
+                                   .column = kClockColumn,
+                                   .attribute = system::MakeAttribute(14, 1),
+                                   .write_mode = 0});
 }
 
 void ShowMainScreen(Program& p) {
@@ -124,13 +129,13 @@ void ShowMainScreen(Program& p) {
   platform::ShowMouse(tk);
   RedrawMainScreen(p);
   const config::OptionFlags flags = config::LoadOptions(p);
-  system::SwitchClock(p, flags[config::kClockOn] ? 1 : 0);
+  system::SwitchClock(p.clock, flags[config::kClockOn] ? 1 : 0);
 }
 
-[[noreturn]] void Start(Program& p, const Actions& actions) {
+[[noreturn]] void Start(Program& p) {
   p.errors.ErrorLocation = kMainRoutineLocation;
   config::LoadOptions(p);
-  OpenTextLibrary(p);
+  config::OpenTextLibrary(p);
   ShowInitializing(p);
   RequireSharing(p);
   platform::InitMenus(p.toolkit);
@@ -138,9 +143,9 @@ void ShowMainScreen(Program& p) {
   PrepareScreenForRoad(p);
   errors::UnderTrap(p, errors::TrapInstance::kB, [&] { config::CheckOptionsFile(p); });
   p.files.Close(config::kOptionsChannel);
-  FollowCommandLine(p, actions);
+  FollowCommandLine(p);
   ShowMainScreen(p);
-  RunMainLoop(p, actions);
+  RunMainLoop(p);
 }
 
 }  // namespace
@@ -162,8 +167,8 @@ std::string ZeroByteSpecification(const std::string& tail) {
   return parts[1];
 }
 
-void RunLanternkit(Program& p, const Actions& actions) {
-  errors::UnderTrap(p, errors::TrapInstance::kA, [&] { Start(p, actions); });
+void RunLanternkit(Program& p) {
+  errors::UnderTrap(p, errors::TrapInstance::kA, [&] { Start(p); });
   // Start never returns; an operation that did would fall through to here.
   platform::EndProgram(0);
 }

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/actions.h"
+#include "base/actions.h"
 
 namespace lk::core {
 
@@ -44,6 +44,6 @@ Road ChooseRoad(const std::string& tail);
 std::string ZeroByteSpecification(const std::string& tail);
 
 // Runs the program from its start to its end, which is always a ProgramExit.
-[[noreturn]] void RunLanternkit(Program& p, const Actions& actions);
+[[noreturn]] void RunLanternkit(Program& p);
 
 }  // namespace lk::core

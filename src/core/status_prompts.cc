@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "core/alert_beep.h"
-#include "core/helpers.h"
-#include "core/mouse_sample.h"
-#include "core/program.h"
-#include "core/text_library.h"
-#include "platform/keys.h"
+#include "base/alert_beep.h"
+#include "base/helpers.h"
+#include "base/mouse_sample.h"
+#include "base/program.h"
+#include "base/text_library.h"
+#include "config/text_library_open.h"
+#include "platform/machine/keys.h"
 #include "system/clock.h"
 
 namespace lk::core {
@@ -34,7 +35,7 @@ void PressAnyKey(Program& p) {
     s.Print(" " + std::to_string(count) + " ", false);
     bool moved = false;
     for (int poll = 0; poll < kPressAnyKeyPolls; ++poll) {
-      system::WaitTicks(p, kPromptPollTicks);
+      system::WaitTicks(p.clock, kPromptPollTicks);
       moved = SampleMouse(p.toolkit).ButtonsDiffer(reference);
       if (moved || !key.empty()) break;
     }
@@ -47,7 +48,7 @@ void PressAnyKey(Program& p) {
 
 PageAnswer WaitForPageKey(Program& p) {
   AlertBeep(p);
-  OpenTextLibrary(p);
+  config::OpenTextLibrary(p);
   const MouseSample reference = SampleMouse(p.toolkit);
   // Compared against the first reading, so a button held down when the page
   // opens turns it at once: holding the left button flips through the pages.
@@ -58,7 +59,7 @@ PageAnswer WaitForPageKey(Program& p) {
     if (key.size() == 1 && key[0] == platform::keys::kEsc) return kLeaveHelp;
     if (current.left != reference.left || !key.empty()) return kNextPage;
     if (current.right != reference.right) return kLeaveHelp;
-    system::WaitTicks(p, kPromptPollTicks);
+    system::WaitTicks(p.clock, kPromptPollTicks);
     current = SampleMouse(p.toolkit);
   }
 }

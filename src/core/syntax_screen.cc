@@ -1,11 +1,12 @@
 #include "core/syntax_screen.h"
 
-#include "core/helpers.h"
-#include "core/program.h"
+#include "base/helpers.h"
+#include "base/program.h"
+#include "base/text_library.h"
+#include "config/text_library_open.h"
 #include "core/status_prompts.h"
-#include "core/text_library.h"
 #include "errors/error_trap.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace lk::core {
 
@@ -39,7 +40,7 @@ void ShowAsLines(Program& p) {
 
 void Show(Program& p) {
   p.errors.ErrorLocation = kSyntaxScreenLocation;
-  OpenTextLibrary(p);
+  config::OpenTextLibrary(p);
   if (p.machine.host().Interactive()) {
     ShowInWindow(p);
   } else {

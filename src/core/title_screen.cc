@@ -1,12 +1,13 @@
 #include "core/title_screen.h"
 
+#include "base/helpers.h"
+#include "base/program.h"
+#include "base/text_library.h"
+#include "base/version.h"
 #include "config/options_file.h"
-#include "core/helpers.h"
-#include "core/program.h"
-#include "core/text_library.h"
-#include "core/version.h"
+#include "config/text_library_open.h"
 #include "errors/error_trap.h"
-#include "platform/cp437.h"
+#include "platform/machine/cp437.h"
 #include "system/clock.h"
 
 namespace lk::core {
@@ -58,7 +59,7 @@ void PaintTitleBar(Program& p) {
 }
 
 void PaintBanner(Program& p) {
-  OpenTextLibrary(p);
+  config::OpenTextLibrary(p);
   platform::Screen& s = p.machine.screen();
   s.SetColor(7, 1);
   for (int row = kBannerTopRow; row <= kBannerBottomRow; ++row) {
@@ -73,7 +74,7 @@ void Paint(Program& p) {
   platform::Screen& s = p.machine.screen();
   s.SetCursorVisible(false);
   s.SetTextArea(1, platform::kScreenRows);
-  system::SwitchClock(p, 0);
+  system::SwitchClock(p.clock, 0);
   PaintTitleBar(p);
   s.SetColor(0, 0);
   const std::string blanks(platform::kScreenCols, ' ');
@@ -81,7 +82,7 @@ void Paint(Program& p) {
   PaintBanner(p);
   s.SetColor(15, 1);
   PrintAt(s, 25, 1, blanks);
-  system::SwitchClock(p, clock_on ? 1 : 0);
+  system::SwitchClock(p.clock, clock_on ? 1 : 0);
 }
 
 }  // namespace

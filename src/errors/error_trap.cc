@@ -3,15 +3,15 @@
 #include <array>
 #include <optional>
 
-#include "config/home.h"
-#include "config/node_record.h"
-#include "core/helpers.h"
-#include "core/text_library.h"
-#include "core/version.h"
-#include "platform/cp437.h"
-#include "platform/probes.h"
-#include "platform/program_exit.h"
-#include "platform/window.h"
+#include "base/helpers.h"
+#include "base/node_record.h"
+#include "base/options_record.h"
+#include "base/text_library.h"
+#include "base/version.h"
+#include "platform/dos/probes.h"
+#include "platform/machine/cp437.h"
+#include "platform/machine/program_exit.h"
+#include "platform/toolkit/window.h"
 #include "system/clock.h"
 
 namespace lk::errors {
@@ -99,7 +99,7 @@ std::string DateLine(core::Program& p) {
 }
 
 [[noreturn]] void EndTrapped(core::Program& p, int exit_code) {
-  system::SwitchClock(p, 0);
+  system::SwitchClock(p.clock, 0);
   p.files.CloseAll();
   platform::Screen& s = p.machine.screen();
   s.SetColor(15, 0);
@@ -110,7 +110,7 @@ std::string DateLine(core::Program& p) {
 // The trap's own steps are not trapped again: a failure while it writes its
 // log ends the program at once with the original code and a plain report.
 [[noreturn]] void TrapFailed(core::Program& p, int code, const platform::DosError& e) {
-  system::SwitchClock(p, 0);
+  system::SwitchClock(p.clock, 0);
   p.files.CloseAll();
   platform::Screen& s = p.machine.screen();
   s.SetColor(15, 0);
@@ -163,7 +163,7 @@ bool PermissionDenied(core::Program& p, TrapInstance instance, const std::string
   p.machine.Tone(1000, 1.5);
   p.machine.Tone(100, 0.5);
   p.machine.WaitSecondsOrKey(kReportSeconds);
-  system::SwitchClock(p, 0);
+  system::SwitchClock(p.clock, 0);
   p.files.CloseAll();
   platform::CloseWindow(p.toolkit, kRetryWindow);
   EndTrapped(p, 0);

@@ -34,10 +34,10 @@
 #include <string_view>
 #include <utility>
 
-#include "core/program.h"
-#include "errors/error_state.h"
-#include "platform/dos_error.h"
-#include "platform/dos_files.h"
+#include "base/error_state.h"
+#include "base/program.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_files.h"
 
 namespace lk::errors {
 

@@ -1,7 +1,6 @@
 #include "system/clock.h"
 
-#include "core/program.h"
-#include "platform/screen.h"
+#include "platform/machine/screen.h"
 
 namespace lk::system {
 
@@ -16,7 +15,7 @@ constexpr int kLongestRefresh = 255;
 
 std::uint8_t LowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
-void PutTwoDigits(ClockState& c, std::size_t at, std::uint32_t value) {
+void PutTwoDigits(Clock& c, std::size_t at, std::uint32_t value) {
   c.time_text[at] = static_cast<char>('0' + value / 10 % 10);
   c.time_text[at + 1] = static_cast<char>('0' + value % 10);
 }
@@ -24,7 +23,7 @@ void PutTwoDigits(ClockState& c, std::size_t at, std::uint32_t value) {
 // The clock writes a run of cells as video memory lies: row after row, so a
 // place near the right edge continues on the next row; cells off the screen
 // are not written.
-void PutCells(platform::Screen& screen, const ClockState& c, bool blank) {
+void PutCells(platform::Screen& screen, const Clock& c, bool blank) {
   const int start = (c.screen_row - 1) * platform::kScreenCols + (c.screen_col - 1);
   for (int i = 0; i < c.width; ++i) {
     const int cell = start + i;
@@ -36,7 +35,7 @@ void PutCells(platform::Screen& screen, const ClockState& c, bool blank) {
 }
 
 // Fills the time text from the tick count since midnight.
-void ComputeTime(ClockState& c, std::uint32_t ticks) {
+void ComputeTime(Clock& c, std::uint32_t ticks) {
   // The 12-hour format without seconds writes its suffix over the second
   // colon; put the colons back each time, or a later format with seconds
   // would show the old suffix letter between minutes and seconds.
@@ -69,9 +68,8 @@ void ComputeTime(ClockState& c, std::uint32_t ticks) {
 
 }  // namespace
 
-void ConfigureClock(core::Program& p, int hour24, int seconds, int refresh_ticks, int row,
-                    int column, int attribute, int write_mode) {
-  ClockState& c = p.clock;
+void ConfigureClock(Clock& c, const ClockSetup& setup) {
+  const auto [hour24, seconds, refresh_ticks, row, column, attribute, write_mode] = setup;
   c.width = 10;
   c.suffix_place = 8;
   c.seconds_shown = seconds != 0;
@@ -94,36 +92,34 @@ void ConfigureClock(core::Program& p, int hour24, int seconds, int refresh_ticks
   if (c.row == 0 && c.column == 0) c.row = 1;
 }
 
-void SwitchClock(core::Program& p, int on) {
-  ClockState& c = p.clock;
+void SwitchClock(Clock& c, int on) {
   if (on != 0 && !c.installed) {
     if (c.column == 0) c.column = LowByte(platform::kScreenCols - c.width);
     c.screen_row = c.row;
     c.screen_col = c.column;
     c.countdown = 1;
-    // The handler refers to the program object, which outlives every tick
-    // the machine observes while the handler is set (see ~Program).
-    p.machine.SetTickHandler([&p] { ClockTick(p); });
+    // The handler refers to the clock, which outlives every tick the
+    // machine observes while the handler is set (see ~Program).
+    c.machine.SetTickHandler([&c] { ClockTick(c); });
     c.installed = true;
   } else if (on == 0 && c.installed) {
     c.installed = false;
-    p.machine.SetTickHandler(nullptr);
-    PutCells(p.machine.screen(), c, true);
+    c.machine.SetTickHandler(nullptr);
+    PutCells(c.machine.screen(), c, true);
   }
 }
 
-void ClockTick(core::Program& p) {
-  ClockState& c = p.clock;
+void ClockTick(Clock& c) {
   c.countdown = static_cast<std::uint8_t>(c.countdown - 1);
   if (c.countdown != 0) return;
-  ComputeTime(c, p.machine.Ticks());
-  PutCells(p.machine.screen(), c, false);
+  ComputeTime(c, c.machine.Ticks());
+  PutCells(c.machine.screen(), c, false);
   c.countdown = c.refresh;
 }
 
-void WaitTicks(core::Program& p, int n) {
+void WaitTicks(Clock& c, int n) {
   if (n <= 0) return;
-  p.machine.WaitTicks(n);
+  c.machine.WaitTicks(n);
 }
 
 std::uint8_t MakeAttribute(int fore, int back) {

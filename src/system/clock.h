@@ -16,13 +16,18 @@
 #include <array>
 #include <cstdint>
 
-namespace lk::core {
-struct Program;
-}
+#include "platform/machine/machine.h"
 
 namespace lk::system {
 
-struct ClockState {
+// The clock's state and the machine whose ticks drive it. The program holds
+// one for its whole run.
+struct Clock {
+  explicit Clock(platform::Machine& m) : machine(m) {}
+  Clock(const Clock&) = delete;
+  Clock& operator=(const Clock&) = delete;
+
+  platform::Machine& machine;
   bool installed = false;
   // Hours at 0-1, ':' at 2, minutes 3-4, ':' at 5, seconds 6-7, suffix 8-9.
   std::array<char, 10> time_text = {'0', '0', ':', '0', '0', ':', '0', '0', 'x', 'm'};
@@ -40,21 +45,33 @@ struct ClockState {
   int screen_col = 1;
 };
 
+// How the clock shows: the flags are "set" when not 0; a refresh outside
+// 0..255 counts as 255 and 0 as the default of 9 ticks; row and column keep
+// their low byte, and column 0 places the clock against the right edge.
+struct ClockSetup {
+  int hour24 = 0;
+  int seconds = -1;
+  int refresh_ticks = 9;
+  int row = 1;
+  int column = 0;
+  int attribute = 7;
+  int write_mode = 0;  // 0 waits for the retrace before each write
+};
+
 // Sets format, refresh, attribute, place and write mode; switches nothing.
 // A change while the clock runs shows from its next redraw; the place only
 // from the next switch-on.
-void ConfigureClock(core::Program& p, int hour24, int seconds, int refresh_ticks, int row,
-                    int column, int attribute, int write_mode);
+void ConfigureClock(Clock& c, const ClockSetup& setup);
 
 // Non-zero: start the tick handler unless it runs. Zero: stop it if it runs
 // and blank the clock's cells. Switching twice the same way does nothing.
-void SwitchClock(core::Program& p, int on);
+void SwitchClock(Clock& c, int on);
 
 // The work of one timer tick while the clock is switched on.
-void ClockTick(core::Program& p);
+void ClockTick(Clock& c);
 
 // Returns after n changes of the tick count (between n - 1 and n ticks).
-void WaitTicks(core::Program& p, int n);
+void WaitTicks(Clock& c, int n);
 
 // The attribute byte: fore in bits 0-3, back in 4-6, blink for fore 16..31.
 std::uint8_t MakeAttribute(int fore, int back);

@@ -7,8 +7,8 @@
 // state and change nothing, and are cheap enough for every repaint.
 #pragma once
 
-namespace lk::core {
-struct Program;
+namespace lk::platform {
+class Probes;
 }
 
 namespace lk::system {
@@ -22,10 +22,10 @@ struct Version {
 
 // SHARE is never reported under DOS 3.x or earlier, nor when the multiplex
 // interrupt vector is null.
-bool ShareInstalled(core::Program& p);
-bool NovellPresent(core::Program& p);
-Version GetDosVersion(core::Program& p);
-Version Get4DosVersion(core::Program& p);
-Version GetDesqViewVersion(core::Program& p);
+bool ShareInstalled(platform::Probes& p);
+bool NovellPresent(platform::Probes& p);
+Version GetDosVersion(platform::Probes& p);
+Version Get4DosVersion(platform::Probes& p);
+Version GetDesqViewVersion(platform::Probes& p);
 
 }  // namespace lk::system

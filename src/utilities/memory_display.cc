@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/program.h"
-#include "core/text_library.h"
-#include "core/title_screen.h"
-#include "platform/dos_error.h"
-#include "platform/probes.h"
-#include "platform/toolkit.h"
+#include "base/program.h"
+#include "base/text_library.h"
+#include "config/text_library_open.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/probes.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace lk::utilities {
 
@@ -43,7 +43,7 @@ void PrintAt(core::Program& p, int row, int col, const std::string& text) {
 }
 
 void DrawPanel(core::Program& p) {
-  Step([&] { core::OpenTextLibrary(p); });
+  Step([&] { config::OpenTextLibrary(p); });
   p.machine.screen().SetColor(7, 4);
   Step([&] { PrintAt(p, 20, 50, core::GetTextLineLeftTrimmed(p, 199)); });
   Step([&] { PrintAt(p, 21, 50, core::GetTextLineLeftTrimmed(p, 200)); });
@@ -81,7 +81,7 @@ std::string ConventionalValueText(std::uint64_t kilobytes) {
 void DrawMemoryDisplay(core::Program& p) {
   p.errors.ErrorLocation = kMemoryDisplayLocation;
   platform::HideMouse(p.toolkit);
-  core::PaintTitleScreen(p);
+  p.actions.paint_title_screen(p);
   if (p.MemoryDisplay) DrawPanel(p);
   platform::ShowMouse(p.toolkit);
 }

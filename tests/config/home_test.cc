@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 #include "support/headless_program.h"
 
 namespace lk::config {

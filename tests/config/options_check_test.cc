@@ -8,8 +8,8 @@
 
 #include "config/options_file.h"
 #include "options_home_fixture.h"
-#include "platform/keys.h"
-#include "platform/program_exit.h"
+#include "platform/machine/keys.h"
+#include "platform/machine/program_exit.h"
 
 namespace lk::config {
 namespace {

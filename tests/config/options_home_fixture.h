@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/options_record.h"
+#include "base/options_record.h"
 #include "support/headless_program.h"
 
 namespace lk::config::testing {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "config/options_record.h"
-#include "core/actions.h"
+#include "base/options_record.h"
+#include "base/text_library.h"
 #include "core/exit_screen.h"
 #include "core/help_screens.h"
+#include "core/standard_actions.h"
 #include "core/startup.h"
 #include "core/syntax_screen.h"
-#include "core/text_library.h"
-#include "platform/program_exit.h"
+#include "platform/machine/program_exit.h"
 #include "support/headless_program.h"
 
 namespace lk::testing {
@@ -62,7 +62,7 @@ struct CoreSession : HeadlessProgram {
       : HeadlessProgram({"LANTKIT=" + lantkit}) {
     c.Write("LK/Lantkit.dat", TestLibrary());
     c.Write("LK/Lantkit.opt", OptionsImage(options));
-    actions = RecordingActions();
+    p.actions = RecordingActions();
   }
 
   core::Actions RecordingActions() {
@@ -111,7 +111,7 @@ struct CoreSession : HeadlessProgram {
   int Run(const std::string& tail = "") {
     p.CommandTail = core::NormalizeCommandTail(tail);
     try {
-      core::RunLanternkit(p, actions);
+      core::RunLanternkit(p);
     } catch (const platform::ProgramExit& e) {
       return e.code;
     }
@@ -126,7 +126,6 @@ struct CoreSession : HeadlessProgram {
     return out;
   }
 
-  core::Actions actions;
   std::vector<std::string> ran;
   std::vector<double> saver_at;  // virtual seconds at which the saver started
 };

@@ -12,8 +12,14 @@ using platform::MakeAttributeByte;
 
 TEST(ExitScreenTest, TopBarFarewellLinesAndTheEnd) {
   testing::CoreSession s;
-  system::ConfigureClock(s.p, 0, -1, 9, 1, 70, 30, 0);
-  system::SwitchClock(s.p, 1);
+  system::ConfigureClock(s.p.clock, {.hour24 = 0,
+                                     .seconds = -1,
+                                     .refresh_ticks = 9,
+                                     .row = 1,
+                                     .column = 70,
+                                     .attribute = 30,
+                                     .write_mode = 0});
+  system::SwitchClock(s.p.clock, 1);
   s.screen().PutText(20, 1, "left from before", 7);
   const std::uint32_t start = s.machine.Ticks();
   int code = -1;

@@ -7,8 +7,8 @@
 
 #include "core/core_session.h"
 #include "core/menus.h"
-#include "platform/keys.h"
-#include "platform/toolkit.h"
+#include "platform/machine/keys.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace lk::core {
 namespace {
@@ -125,7 +125,7 @@ TEST_F(MainLoopTest, AfterAnActionTheStatusLineIsBackAndFilesAreClosed) {
   CoreSession s({.clock_on = false});  // the clock would take the tick handler
   s.host.Key("t");
   bool checked = false;
-  s.actions.setting_toggle = [&](Program& p, int) {
+  s.p.actions.setting_toggle = [&](Program& p, int) {
     // The status line is cleared while the action runs.
     EXPECT_EQ(p.machine.screen().RowText(25), std::string(80, ' '));
     checked = true;
@@ -244,7 +244,7 @@ TEST_F(MainLoopTest, IdleTimeThatRanOutDuringAHelpOpenedByAClickStartsTheSaverAt
   CoreSession s({.saver_minutes = 1});
   s.host.MouseAt(0.5, 25, 11);  // resting on the "F1", which re-arms the deadline
   s.ClickAt(10, 25, 11);        // the click itself re-arms nothing
-  s.actions.show_menu_help = [&](Program& p) {
+  s.p.actions.show_menu_help = [&](Program& p) {
     s.ran.push_back("menu help");
     p.machine.WaitSeconds(120);  // the sysop reads for two minutes
   };
@@ -274,7 +274,7 @@ TEST_F(MainLoopTest, ConfigStatusRepaintsAndWaitsTwoTicks) {
 
 TEST_F(MainLoopTest, ALibraryDeletedDuringAnActionEndsTheProgramAtTheRepaint) {
   CoreSession s;
-  s.actions.file_maintenance = [&](Program&) {
+  s.p.actions.file_maintenance = [&](Program&) {
     std::filesystem::remove(s.c.path() / "LK/Lantkit.dat");
   };
   s.host.Key("f");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/alert_beep.h"
+#include "base/alert_beep.h"
 #include "core/core_session.h"
 
 namespace lk::core {

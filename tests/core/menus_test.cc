@@ -5,8 +5,8 @@
 #include <set>
 
 #include "core/core_session.h"
-#include "platform/keys.h"
-#include "platform/toolkit.h"
+#include "platform/machine/keys.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace lk::core {
 namespace {

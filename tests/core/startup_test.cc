@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core_session.h"
-#include "platform/keys.h"
+#include "platform/machine/keys.h"
 
 namespace lk::core {
 namespace {
@@ -153,11 +153,11 @@ struct PlainSession {
   int Run(const std::string& tail, bool fresh_install = false) {
     c.Write("LK/Lantkit.dat", testing::TestLibrary());
     if (!fresh_install) c.Write("LK/Lantkit.opt", testing::OptionsImage({}));
-    Actions a = StandardActions();
-    a.zero_byte_files = [this](Program&, std::string spec) { ran.push_back(spec); };
+    p.actions = StandardActions();
+    p.actions.zero_byte_files = [this](Program&, std::string spec) { ran.push_back(spec); };
     p.CommandTail = NormalizeCommandTail(tail);
     try {
-      RunLanternkit(p, a);
+      RunLanternkit(p);
     } catch (const platform::ProgramExit& e) {
       return e.code;
     }
@@ -213,7 +213,7 @@ namespace {
 
 TEST(StartupTest, ZeroByteStaysSilentThroughTheSyntaxScreenAfterAnError) {
   testing::CoreSession s;
-  s.actions.show_syntax_screen = [&s](Program& p) {
+  s.p.actions.show_syntax_screen = [&s](Program& p) {
     ShowSyntaxScreen(p);  // its prompt beeps unless the run is silenced
     s.ran.push_back("real syntax screen");
   };

@@ -7,7 +7,7 @@
 
 #include "config/options_file.h"
 #include "core/core_session.h"
-#include "platform/keys.h"
+#include "platform/machine/keys.h"
 
 namespace lk::core {
 namespace {

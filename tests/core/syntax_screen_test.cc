@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core_session.h"
-#include "platform/toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace lk::core {
 namespace {

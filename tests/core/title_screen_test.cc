@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core_session.h"
-#include "platform/cp437.h"
+#include "platform/machine/cp437.h"
 
 namespace lk::core {
 namespace {

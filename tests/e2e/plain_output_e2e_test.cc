@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "config/options_record.h"
+#include "base/options_record.h"
 #include "support/temp_folder.h"
 
 namespace lk::e2e {

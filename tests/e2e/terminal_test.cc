@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "e2e/pty_session.h"
-#include "platform/cp437.h"
+#include "platform/machine/cp437.h"
 
 namespace lk::e2e {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "platform/cp437.h"
+#include "platform/machine/cp437.h"
 
 namespace lk::e2e {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "config/record_fields.h"
-#include "platform/cp437.h"
-#include "platform/program_exit.h"
+#include "base/record_fields.h"
+#include "platform/machine/cp437.h"
+#include "platform/machine/program_exit.h"
 #include "support/error_of.h"
 #include "support/headless_program.h"
 #include "system/clock.h"
@@ -151,8 +151,14 @@ TEST_F(ErrorTrapTest, AKeyShortensTheWaitAndStaysUnread) {
 }
 
 TEST_F(ErrorTrapTest, TheClockIsSwitchedOffBeforeTheEnd) {
-  system::ConfigureClock(h.p, 1, 1, 9, 1, 70, 30, 0);
-  system::SwitchClock(h.p, 1);
+  system::ConfigureClock(h.p.clock, {.hour24 = 1,
+                                     .seconds = 1,
+                                     .refresh_ticks = 9,
+                                     .row = 1,
+                                     .column = 70,
+                                     .attribute = 30,
+                                     .write_mode = 0});
+  system::SwitchClock(h.p.clock, 1);
   EXPECT_EQ(TrapExit(TrapInstance::kA, 57), 57);
   EXPECT_FALSE(h.p.clock.installed);
 }
@@ -172,7 +178,7 @@ TEST_F(ErrorTrapTest, WithoutANodeDirectoryTheLogGoesToTheRoot) {
 
 TEST_F(ErrorTrapTest, AFailureInsideTheTrapEndsWithAPlainReport) {
   config::StoreText(h.p.Node.NodePath, "C:\\NOWHERE");
-  system::SwitchClock(h.p, 1);
+  system::SwitchClock(h.p.clock, 1);
   EXPECT_EQ(TrapExit(TrapInstance::kA, 53), 53);
   EXPECT_FALSE(h.p.clock.installed);
   EXPECT_TRUE(h.screen().Find("The error log could not be written: error 76").has_value());

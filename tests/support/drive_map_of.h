@@ -10,7 +10,7 @@
 #include <utility>
 #include <variant>
 
-#include "platform/drive_map.h"
+#include "platform/dos/drive_map.h"
 
 namespace lk::testing {
 

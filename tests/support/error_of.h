@@ -2,7 +2,7 @@
 // test can state the expected failure as one comparison (or a table of them).
 #pragma once
 
-#include "platform/dos_error.h"
+#include "platform/dos/dos_error.h"
 
 namespace lk::testing {
 

@@ -10,15 +10,16 @@
 #include <variant>
 #include <vector>
 
-#include "core/program.h"
-#include "platform/child_programs.h"
-#include "platform/dos_files.h"
-#include "platform/drive_map.h"
-#include "platform/environment.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/probes.h"
-#include "platform/toolkit.h"
+#include "base/program.h"
+#include "core/standard_actions.h"
+#include "platform/dos/child_programs.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/environment.h"
+#include "platform/dos/probes.h"
+#include "platform/machine/headless_host.h"
+#include "platform/machine/machine.h"
+#include "platform/toolkit/toolkit.h"
 #include "support/drive_map_of.h"
 #include "support/temp_folder.h"
 
@@ -29,10 +30,14 @@ inline platform::DriveMap DriveCOn(const TempFolder& folder) {
 }
 
 struct HeadlessProgram {
-  HeadlessProgram() = default;
-  explicit HeadlessProgram(std::vector<std::string> env) : environment(std::move(env), drives) {}
+  HeadlessProgram() { p.actions = core::StandardActions(); }
+  explicit HeadlessProgram(std::vector<std::string> env) : environment(std::move(env), drives) {
+    p.actions = core::StandardActions();
+  }
   // Starts the virtual clock at the given date and time of day.
-  explicit HeadlessProgram(platform::WallTime start) : host(start) {}
+  explicit HeadlessProgram(platform::WallTime start) : host(start) {
+    p.actions = core::StandardActions();
+  }
 
   // Replaces the environment strings ("NAME=value", in order).
   void SetEnvironment(std::vector<std::string> env) {

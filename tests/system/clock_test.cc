@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/headless_program.h"
 
 namespace lk::system {
@@ -24,9 +24,15 @@ class ClockTest : public ::testing::Test {
 
   // Configures as the program does, switches on and lets one tick draw.
   std::string Show(bool hour24, bool seconds) {
-    ConfigureClock(h.p, hour24, seconds, 9, 1, 70, MakeAttribute(14, 1), 0);
-    SwitchClock(h.p, 1);
-    ClockTick(h.p);
+    ConfigureClock(h.p.clock, {.hour24 = hour24,
+                               .seconds = seconds,
+                               .refresh_ticks = 9,
+                               .row = 1,
+                               .column = 70,
+                               .attribute = MakeAttribute(14, 1),
+                               .write_mode = 0});
+    SwitchClock(h.p.clock, 1);
+    ClockTick(h.p.clock);
     return h.screen().Text(1, 70, 10);
   }
 
@@ -48,7 +54,7 @@ TEST_F(ClockTest, FourFormatsOfTheSameAfternoonTime) {
     SetHalfTicks(14 * kH + 5 * kM + 9 * kS);
     h.screen().Fill(1, 1, 1, 80, ' ', 7);
     EXPECT_EQ(Show(c.hour24, c.seconds), c.shown) << c.hour24 << c.seconds;
-    SwitchClock(h.p, 0);
+    SwitchClock(h.p.clock, 0);
   }
 }
 
@@ -76,9 +82,9 @@ TEST_F(ClockTest, HoursAroundMidnightAndNoon) {
   for (const Case& c : cases) {
     SetHalfTicks(c.half_ticks);
     EXPECT_EQ(Show(false, true), c.twelve) << c.half_ticks;
-    SwitchClock(h.p, 0);
+    SwitchClock(h.p.clock, 0);
     EXPECT_EQ(Show(true, true).substr(0, 8), c.twenty_four) << c.half_ticks;
-    SwitchClock(h.p, 0);
+    SwitchClock(h.p.clock, 0);
   }
 }
 
@@ -105,7 +111,7 @@ TEST_F(ClockTest, WritesOnlyItsOwnCellsInItsAttribute) {
 TEST_F(ClockTest, ChangingTheFormatThroughOffAndOnLeavesNoStaleCharacters) {
   SetHalfTicks(14 * kH + 5 * kM + 9 * kS);
   EXPECT_EQ(Show(false, true), " 2:05:09pm");
-  SwitchClock(h.p, 0);
+  SwitchClock(h.p.clock, 0);
   EXPECT_EQ(h.screen().Text(1, 70, 10), std::string(10, ' '));
   EXPECT_EQ(Show(true, false), "14:05     ");
 }
@@ -113,9 +119,9 @@ TEST_F(ClockTest, ChangingTheFormatThroughOffAndOnLeavesNoStaleCharacters) {
 TEST_F(ClockTest, AFormatWithSecondsAfterOneWithoutShowsBothColons) {
   SetHalfTicks(14 * kH + 5 * kM + 9 * kS);
   EXPECT_EQ(Show(false, false), " 2:05pm   ");
-  SwitchClock(h.p, 0);
+  SwitchClock(h.p.clock, 0);
   EXPECT_EQ(Show(false, true), " 2:05:09pm");
-  SwitchClock(h.p, 0);
+  SwitchClock(h.p.clock, 0);
   EXPECT_EQ(Show(true, true), "14:05:09  ");
 }
 
@@ -126,69 +132,111 @@ TEST_F(ClockTest, RefreshIsClampedAndZeroMeansNine) {
   };
   const Case cases[] = {{0, 9}, {1, 1}, {255, 255}, {256, 255}, {300, 255}, {-1, 255}};
   for (const Case& c : cases) {
-    ConfigureClock(h.p, 0, 1, c.given, 1, 70, 30, 0);
+    ConfigureClock(h.p.clock, {.hour24 = 0,
+                               .seconds = 1,
+                               .refresh_ticks = c.given,
+                               .row = 1,
+                               .column = 70,
+                               .attribute = 30,
+                               .write_mode = 0});
     EXPECT_EQ(h.p.clock.refresh, c.refresh) << c.given;
   }
 }
 
 TEST_F(ClockTest, RedrawsOnTheFirstTickAndThenEveryRefreshTicks) {
   SetHalfTicks(14 * kH);
-  ConfigureClock(h.p, 1, 0, 3, 1, 70, 30, 0);
-  SwitchClock(h.p, 1);
-  ClockTick(h.p);
+  ConfigureClock(h.p.clock, {.hour24 = 1,
+                             .seconds = 0,
+                             .refresh_ticks = 3,
+                             .row = 1,
+                             .column = 70,
+                             .attribute = 30,
+                             .write_mode = 0});
+  SwitchClock(h.p.clock, 1);
+  ClockTick(h.p.clock);
   EXPECT_EQ(h.screen().Text(1, 70, 5), "14:00");
   h.screen().PutText(1, 70, "xxxxx", 7);
-  ClockTick(h.p);
-  ClockTick(h.p);
+  ClockTick(h.p.clock);
+  ClockTick(h.p.clock);
   EXPECT_EQ(h.screen().Text(1, 70, 5), "xxxxx");
-  ClockTick(h.p);
+  ClockTick(h.p.clock);
   EXPECT_EQ(h.screen().Text(1, 70, 5), "14:00");
 }
 
 TEST_F(ClockTest, RunsOnTheMachinesTicksOnlyWhileSwitchedOn) {
   SetHalfTicks(9 * kH);
-  ConfigureClock(h.p, 1, 1, 9, 1, 70, 30, 0);
-  SwitchClock(h.p, 1);
-  WaitTicks(h.p, 1);
+  ConfigureClock(h.p.clock, {.hour24 = 1,
+                             .seconds = 1,
+                             .refresh_ticks = 9,
+                             .row = 1,
+                             .column = 70,
+                             .attribute = 30,
+                             .write_mode = 0});
+  SwitchClock(h.p.clock, 1);
+  WaitTicks(h.p.clock, 1);
   EXPECT_EQ(h.screen().Text(1, 70, 5), " 9:00");
-  SwitchClock(h.p, 0);
+  SwitchClock(h.p.clock, 0);
   h.screen().PutText(1, 70, "xxxxx", 7);
-  WaitTicks(h.p, 20);
+  WaitTicks(h.p.clock, 20);
   EXPECT_EQ(h.screen().Text(1, 70, 5), "xxxxx");
 }
 
 TEST_F(ClockTest, SwitchingTwiceTheSameWayDoesNothingMore) {
   SetHalfTicks(9 * kH);
-  ConfigureClock(h.p, 1, 0, 9, 1, 70, 30, 0);
-  SwitchClock(h.p, 1);
-  ConfigureClock(h.p, 1, 0, 9, 1, 10, 30, 0);  // the place counts from the next switch-on
-  SwitchClock(h.p, 1);
-  ClockTick(h.p);
+  ConfigureClock(h.p.clock, {.hour24 = 1,
+                             .seconds = 0,
+                             .refresh_ticks = 9,
+                             .row = 1,
+                             .column = 70,
+                             .attribute = 30,
+                             .write_mode = 0});
+  SwitchClock(h.p.clock, 1);
+  ConfigureClock(h.p.clock, {.hour24 = 1,
+                             .seconds = 0,
+                             .refresh_ticks = 9,
+                             .row = 1,
+                             .column = 10,
+                             .attribute = 30,
+                             .write_mode = 0});  // the place counts from the next switch-on
+  SwitchClock(h.p.clock, 1);
+  ClockTick(h.p.clock);
   EXPECT_EQ(h.screen().Text(1, 70, 5), " 9:00");
   EXPECT_EQ(h.screen().Text(1, 10, 5), "     ");
 
-  SwitchClock(h.p, 0);
+  SwitchClock(h.p.clock, 0);
   h.screen().PutText(1, 70, "xxxxx", 7);
-  SwitchClock(h.p, 0);
+  SwitchClock(h.p.clock, 0);
   EXPECT_EQ(h.screen().Text(1, 70, 5), "xxxxx");
 }
 
 TEST_F(ClockTest, ColumnZeroPlacesTheClockAgainstTheRightEdge) {
   SetHalfTicks(9 * kH);
-  ConfigureClock(h.p, 1, 0, 9, 3, 0, 30, 0);
-  SwitchClock(h.p, 1);
-  ClockTick(h.p);
+  ConfigureClock(h.p.clock, {.hour24 = 1,
+                             .seconds = 0,
+                             .refresh_ticks = 9,
+                             .row = 3,
+                             .column = 0,
+                             .attribute = 30,
+                             .write_mode = 0});
+  SwitchClock(h.p.clock, 1);
+  ClockTick(h.p.clock);
   EXPECT_EQ(h.screen().Text(3, 75, 5), " 9:00");
-  SwitchClock(h.p, 0);
-  ConfigureClock(h.p, 0, 0, 9, 0, 0, 30, 0);  // no row and no column: row 1
+  SwitchClock(h.p.clock, 0);
+  ConfigureClock(h.p.clock, {.hour24 = 0,
+                             .seconds = 0,
+                             .refresh_ticks = 9,
+                             .row = 0,
+                             .column = 0,
+                             .attribute = 30,
+                             .write_mode = 0});  // no row and no column: row 1
   EXPECT_EQ(h.p.clock.row, 1);
 }
 
 TEST(WaitTicksTest, CountsChangesOfTheTickCount) {
   testing::HeadlessProgram h;
-  WaitTicks(h.p, 0);
+  WaitTicks(h.p.clock, 0);
   EXPECT_EQ(h.host.Elapsed(), 0);
-  WaitTicks(h.p, 18);
+  WaitTicks(h.p.clock, 18);
   EXPECT_GT(h.host.Elapsed(), 17 / platform::kTicksPerSecond);
   EXPECT_LE(h.host.Elapsed(), 18 / platform::kTicksPerSecond + 1e-3);
 }

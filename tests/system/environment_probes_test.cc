@@ -52,11 +52,11 @@ TEST(EnvironmentProbesTest, AnswersForEachKindOfMachine) {
   for (const Case& c : cases) {
     testing::HeadlessProgram h;
     h.probes.facts = c.facts;
-    EXPECT_EQ(ShareInstalled(h.p), c.share) << c.what;
-    EXPECT_EQ(NovellPresent(h.p), c.novell) << c.what;
-    EXPECT_EQ(GetDosVersion(h.p), c.dos) << c.what;
-    EXPECT_EQ(Get4DosVersion(h.p), c.four_dos) << c.what;
-    EXPECT_EQ(GetDesqViewVersion(h.p), c.desqview) << c.what;
+    EXPECT_EQ(ShareInstalled(h.p.probes), c.share) << c.what;
+    EXPECT_EQ(NovellPresent(h.p.probes), c.novell) << c.what;
+    EXPECT_EQ(GetDosVersion(h.p.probes), c.dos) << c.what;
+    EXPECT_EQ(Get4DosVersion(h.p.probes), c.four_dos) << c.what;
+    EXPECT_EQ(GetDesqViewVersion(h.p.probes), c.desqview) << c.what;
   }
 }
 
@@ -80,8 +80,8 @@ TEST(EnvironmentProbesTest, ANullMultiplexVectorIsNeverCalledThrough) {
   probes.facts.int2f_vector_null = true;
   probes.facts.four_dos_version = 0x0004;
   core::Program p(h.machine, h.files, h.toolkit, h.environment, h.children, probes);
-  EXPECT_FALSE(ShareInstalled(p));
-  EXPECT_EQ(Get4DosVersion(p), Version{});
+  EXPECT_FALSE(ShareInstalled(p.probes));
+  EXPECT_EQ(Get4DosVersion(p.probes), Version{});
   for (const RecordingProbes::Call& call : probes.calls) EXPECT_NE(call.vector, 0x2F);
   EXPECT_FALSE(probes.calls.empty());
 }

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/core_session.h"
-#include "platform/dos_error.h"
+#include "core/standard_actions.h"
+#include "platform/dos/dos_error.h"
 
 namespace lk::utilities {
 namespace {
@@ -66,6 +67,7 @@ TEST(MemoryDisplayTest, AFigureThatFailsReads0K) {
   testing::CoreSession s({.memory_display = true});
   FailingProbes failing;
   core::Program p(s.machine, s.files, s.toolkit, s.environment, s.children, failing);
+  p.actions = core::StandardActions();
   DrawMemoryDisplay(p);
   EXPECT_EQ(s.screen().Text(22, 57, 10), "Line 2030K");
   EXPECT_EQ(s.screen().Text(21, 60, 12), "Line 202NONE");

@@ -3,8 +3,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/machine/cp437.h"
+#include "platform/machine/keys.h"
 
 namespace lk::platform {
 

@@ -6,7 +6,7 @@
 // a terminal it says so and fails.
 #pragma once
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace lk::platform {
 

@@ -1,0 +1,24 @@
+#include "base/helper_error_trap.h"
+
+#include <string>
+
+#include "base/program.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine/program_exit.h"
+#include "system/clock.h"
+
+namespace lk::errors {
+
+void HelperErrorTrap(core::Program& p, int code) {
+  platform::Screen& s = p.machine.screen();
+  s.SetColor(14, 1);
+  s.Clear();
+  // A number prints with a blank before and after it.
+  s.Print("Error  " + std::to_string(code) + " ", false);
+  s.SetColor(15, 1);
+  system::SwitchClock(p.clock, 0);
+  p.files.CloseAll();
+  platform::EndProgram(0);
+}
+
+}  // namespace lk::errors

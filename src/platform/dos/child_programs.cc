@@ -1,0 +1,251 @@
+#include "platform/dos/child_programs.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_folder.h"
+
+namespace lk::platform {
+
+namespace {
+
+constexpr std::string_view kDosProgramEndings[] = {".EXE", ".COM", ".BAT"};
+
+bool IsExecutable(const std::string& path) {
+  return IsHostRegularFile(path) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The names a DOS program name may have on the host: as given, and without
+// a DOS program ending.
+std::vector<std::string> HostNameCandidates(std::string_view name) {
+  std::vector<std::string> names{std::string(name)};
+  for (std::string_view ending : kDosProgramEndings) {
+    if (name.size() > ending.size() &&
+        EqualsNoCase(name.substr(name.size() - ending.size()), ending)) {
+      names.emplace_back(name.substr(0, name.size() - ending.size()));
+    }
+  }
+  return names;
+}
+
+std::optional<std::string> FindInFolder(const std::string& folder, const std::string& name) {
+  if (IsExecutable(JoinHost(folder, name))) return JoinHost(folder, name);
+  std::vector<std::string> names;
+  try {
+    names = FolderNames(folder);
+  } catch (const DosError&) {
+    return std::nullopt;  // a search path folder that is gone or unreadable holds nothing
+  }
+  const std::optional<std::string> pick = PickCaseBlind(name, names);
+  if (pick && IsExecutable(JoinHost(folder, *pick))) return JoinHost(folder, *pick);
+  return std::nullopt;
+}
+
+bool NamesDosPath(std::string_view name) {
+  return name.find_first_of("\\/:") != std::string_view::npos;
+}
+
+// Ignores the terminal's interrupt keys while a child has the terminal, as a
+// shell does: they are meant for the child, which gets default handling.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &old_int_);
+    sigaction(SIGQUIT, &ignore, &old_quit_);
+  }
+  ~InterruptsIgnored() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGQUIT, &old_quit_, nullptr);
+  }
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  struct sigaction old_int_ {};
+  struct sigaction old_quit_ {};
+};
+
+class SpawnSetup {
+ public:
+  explicit SpawnSetup(const std::string& folder) {
+    posix_spawnattr_init(&attr_);
+    posix_spawn_file_actions_init(&actions_);
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t none;
+    sigemptyset(&none);
+    // Whatever this program ignores or blocks, the child starts fresh.
+    posix_spawnattr_setsigdefault(&attr_, &all);
+    posix_spawnattr_setsigmask(&attr_, &none);
+    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str());
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attr_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+  const posix_spawnattr_t* attr() const { return &attr_; }
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+
+ private:
+  posix_spawnattr_t attr_;
+  posix_spawn_file_actions_t actions_;
+};
+
+std::vector<char*> CStrings(const std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  out.reserve(strings.size() + 1);
+  for (const std::string& s : strings) out.push_back(const_cast<char*>(s.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+// Takes the terminal back however the run ends.
+class Reclaim {
+ public:
+  explicit Reclaim(const TerminalHandover& handover) : handover_(handover) {
+    if (handover_.release) handover_.release();
+  }
+  ~Reclaim() {
+    if (handover_.reclaim) handover_.reclaim();
+  }
+  Reclaim(const Reclaim&) = delete;
+  Reclaim& operator=(const Reclaim&) = delete;
+
+ private:
+  const TerminalHandover& handover_;
+};
+
+}  // namespace
+
+std::optional<std::string> FindOnHostPath(std::string_view name, std::string_view host_path) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+  for (const std::string& candidate : HostNameCandidates(name)) {
+    for (std::size_t from = 0; from <= host_path.size();) {
+      const std::size_t colon = std::min(host_path.find(':', from), host_path.size());
+      const std::string folder(host_path.substr(from, colon - from));
+      from = colon + 1;
+      // Relative entries would run whatever lies in the current folder.
+      if (folder.empty() || folder.front() != '/') continue;
+      if (auto found = FindInFolder(folder, candidate)) return found;
+    }
+  }
+  return std::nullopt;
+}
+
+HostChildPrograms::HostChildPrograms(const DriveMap& drives, const Environment& env)
+    : drives_(drives), env_(env) {}
+
+ChildCommand HostChildPrograms::PlanProgram(std::string_view name,
+                                            std::string_view dos_file) const {
+  if (name.empty()) throw DosError(dos_code::kBadFileName, "no program name");
+  std::string executable;
+  if (NamesDosPath(name)) {
+    executable = drives_.ResolveExisting(name);
+  } else {
+    executable = FindOnHostPath(name, env_.HostGet("PATH").value_or("")).value_or("");
+  }
+  if (executable.empty() || !IsExecutable(executable)) {
+    throw DosError(dos_code::kFileNotFound, "program " + std::string(name) + " not found");
+  }
+  return {executable, {BaseName(executable), drives_.ResolveForCreate(dos_file)}};
+}
+
+std::optional<std::string> HostChildPrograms::UsableProgram(const std::string& value) const {
+  std::string path;
+  if (value.front() == '/') {
+    path = value;
+  } else if (NamesDosPath(value)) {
+    try {
+      path = drives_.ResolveExisting(value);
+    } catch (const DosError&) {
+      return std::nullopt;
+    }
+  } else {
+    path = FindOnHostPath(value, env_.HostGet("PATH").value_or("")).value_or("");
+  }
+  if (path.empty() || !IsExecutable(path)) return std::nullopt;
+  return path;
+}
+
+ChildCommand HostChildPrograms::PlanInterpreter(std::string_view command) const {
+  std::string interpreter = "/bin/sh";
+  for (const char* variable : {"COMSPEC", "SHELL"}) {
+    const std::optional<std::string> value = env_.HostGet(variable);
+    if (!value || value->empty()) continue;
+    if (auto usable = UsableProgram(*value)) {
+      interpreter = *usable;
+      break;
+    }
+  }
+  ChildCommand plan{interpreter, {BaseName(interpreter)}};
+  if (!command.empty()) {
+    plan.argv.emplace_back("-c");
+    plan.argv.emplace_back(command);
+  }
+  return plan;
+}
+
+int HostChildPrograms::RunProgram(std::string_view name, std::string_view dos_file,
+                                  const TerminalHandover& handover) {
+  return Run(PlanProgram(name, dos_file), handover);
+}
+
+int HostChildPrograms::RunInterpreter(std::string_view command, const TerminalHandover& handover) {
+  return Run(PlanInterpreter(command), handover);
+}
+
+int HostChildPrograms::Run(const ChildCommand& command, const TerminalHandover& handover) {
+  const SpawnSetup setup(drives_.CurrentHostFolder());
+  std::vector<char*> argv = CStrings(command.argv);
+  std::vector<char*> envp = CStrings(env_.HostStrings());
+  const Reclaim terminal(handover);
+  const InterruptsIgnored interrupts;
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, command.executable.c_str(), setup.actions(), setup.attr(),
+                             argv.data(), envp.data());
+  if (rc != 0) ThrowErrno(rc, "starting " + command.executable);
+  return WaitFor(pid);
+}
+
+int FakeChildPrograms::RunProgram(std::string_view name, std::string_view dos_file,
+                                  const TerminalHandover& handover) {
+  return Record({false, std::string(name), std::string(dos_file)}, handover);
+}
+
+int FakeChildPrograms::RunInterpreter(std::string_view command, const TerminalHandover& handover) {
+  return Record({true, {}, std::string(command)}, handover);
+}
+
+int FakeChildPrograms::Record(ChildRun run, const TerminalHandover& handover) {
+  const Reclaim terminal(handover);
+  runs_.push_back(std::move(run));
+  if (fail_with) throw DosError(*fail_with, "program did not start");
+  if (on_run) on_run(runs_.back());
+  return exit_status;
+}
+
+}  // namespace lk::platform

@@ -1,0 +1,359 @@
+#include "platform/dos/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+
+#include "platform/dos/dos_error.h"
+
+namespace lk::platform {
+
+namespace {
+
+constexpr std::size_t kReadAhead = 4096;
+
+bool Writes(OpenMode mode, Access access) {
+  return mode == OpenMode::kAppend || mode == OpenMode::kOutput ||
+         (mode != OpenMode::kInput && access != Access::kRead);
+}
+
+bool Reads(OpenMode mode, Access access) {
+  return mode == OpenMode::kInput ||
+         (mode != OpenMode::kAppend && mode != OpenMode::kOutput && access != Access::kWrite);
+}
+
+bool Positioned(OpenMode mode) {
+  return mode == OpenMode::kBinary || mode == OpenMode::kRandom || mode == OpenMode::kInput;
+}
+
+bool ReadOnlyFile(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+int OpenFlags(OpenMode mode, bool reading, bool writing) {
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  flags |= reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
+  if (mode == OpenMode::kAppend) flags |= O_APPEND;
+  return flags;
+}
+
+// Opens a regular file and nothing else. A new file is made with O_EXCL so a
+// link planted in its place is never followed out of the drive.
+int OpenRegular(const std::string& path, int flags, bool create, bool writing) {
+  int fd = open(path.c_str(), flags | (create ? O_CREAT | O_EXCL : 0), 0666);
+  if (fd < 0 && create && errno == EEXIST) fd = open(path.c_str(), flags);
+  if (fd < 0) ThrowErrno(errno, "opening " + path);
+  struct stat st {};
+  int problem = 0;
+  if (fstat(fd, &st) != 0) {
+    problem = DosCodeFromErrno(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = dos_code::kPathFileAccess;
+  } else if (writing && ReadOnlyFile(st)) {
+    problem = dos_code::kPermissionDenied;
+  }
+  if (problem == 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    problem = DosCodeFromErrno(errno);
+  }
+  if (problem != 0) {
+    close(fd);
+    throw DosError(problem, "opening " + path);
+  }
+  return fd;
+}
+
+}  // namespace
+
+struct DosFiles::Channel {
+  int fd = -1;  // -1: a device, which reads as empty and swallows writes
+  OpenMode mode = OpenMode::kBinary;
+  bool reading = false;
+  bool writing = false;
+  std::int64_t record_length = 128;
+  std::int64_t pos = 0;  // next byte of a positioned channel
+  std::string ahead;     // read-ahead of sequential input, from ahead_at
+  std::int64_t ahead_at = 0;
+
+  Channel() = default;
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+  ~Channel() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+DosFiles::DosFiles(const DriveMap& drives) : drives_(drives) {}
+
+DosFiles::~DosFiles() { CloseAll(); }
+
+void DosFiles::Open(int channel, std::string_view dos_name, OpenMode mode, Access access,
+                    int record_length) {
+  if (channel < 1 || channel > kMaxChannel) throw DosError(dos_code::kBadChannel, "channel");
+  if (channels_[channel]) throw DosError(dos_code::kFileAlreadyOpen, "channel in use");
+  if (mode == OpenMode::kRandom && (record_length < 1 || record_length > kMaxRecordLength)) {
+    throw DosError(dos_code::kBadRecordLength, "record length");
+  }
+  const Located loc = drives_.Locate(dos_name);
+  if (loc.IsRoot()) throw DosError(dos_code::kPathFileAccess, "a drive root is no file");
+  auto ch = std::make_unique<Channel>();
+  ch->mode = mode;
+  ch->record_length = record_length;
+  ch->reading = Reads(mode, access);
+  ch->writing = Writes(mode, access);
+  if (!loc.device) ch->fd = OpenHostFile(loc, *ch, access);
+  channels_[channel] = std::move(ch);
+}
+
+int DosFiles::OpenHostFile(const Located& loc, Channel& ch, Access access) {
+  const std::string path = loc.HostPath();
+  struct stat st {};
+  const bool exists = loc.host_name.has_value();
+  if (exists && stat(path.c_str(), &st) != 0) ThrowErrno(errno, "opening " + path);
+  if (!exists && ch.mode == OpenMode::kInput) {
+    throw DosError(dos_code::kFileNotFound, "no file " + loc.name);
+  }
+  if (exists && !S_ISREG(st.st_mode)) throw DosError(dos_code::kPathFileAccess, path);
+  const bool refused = drives_.ReadOnlyDrive(loc.drive) || (exists && ReadOnlyFile(st));
+  if (ch.writing && refused) {
+    const bool may_fall_back = access == Access::kDefault && exists &&
+                               (ch.mode == OpenMode::kBinary || ch.mode == OpenMode::kRandom);
+    if (!may_fall_back) throw DosError(dos_code::kPermissionDenied, "read-only " + path);
+    ch.writing = false;
+  }
+  if (!exists && drives_.ReadOnlyDrive(loc.drive)) {
+    throw DosError(dos_code::kPermissionDenied, "read-only drive");
+  }
+  const int fd = OpenRegular(path, OpenFlags(ch.mode, ch.reading, ch.writing), !exists, ch.writing);
+  if (ch.mode == OpenMode::kOutput && ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    close(fd);
+    ThrowErrno(err, "emptying " + path);
+  }
+  return fd;
+}
+
+void DosFiles::Close(int channel) noexcept {
+  if (channel >= 1 && channel <= kMaxChannel) channels_[channel].reset();
+}
+
+void DosFiles::CloseAll() noexcept {
+  for (auto& ch : channels_) ch.reset();
+}
+
+bool DosFiles::IsOpen(int channel) const {
+  return channel >= 1 && channel <= kMaxChannel && channels_[channel] != nullptr;
+}
+
+DosFiles::Channel& DosFiles::Get(int channel) {
+  if (!IsOpen(channel)) throw DosError(dos_code::kBadChannel, "channel not open");
+  return *channels_[channel];
+}
+
+DosFiles::Channel& DosFiles::GetFor(int channel, bool writing) {
+  Channel& ch = Get(channel);
+  if (writing ? !ch.writing : !ch.reading) {
+    const bool wrong_mode = writing
+                                ? ch.mode == OpenMode::kInput
+                                : (ch.mode == OpenMode::kAppend || ch.mode == OpenMode::kOutput);
+    throw DosError(wrong_mode ? dos_code::kBadFileMode : dos_code::kPermissionDenied,
+                   writing ? "channel not open for writing" : "channel not open for reading");
+  }
+  return ch;
+}
+
+void DosFiles::Seek(int channel, std::int64_t offset) {
+  Channel& ch = Get(channel);
+  if (!Positioned(ch.mode)) throw DosError(dos_code::kBadFileMode, "seek");
+  if (offset < 0) throw DosError(dos_code::kBadRecordNumber, "negative offset");
+  ch.pos = offset;
+  ch.ahead.clear();
+}
+
+std::int64_t DosFiles::Position(int channel) {
+  Channel& ch = Get(channel);
+  if (Positioned(ch.mode) || ch.fd < 0) return std::max<std::int64_t>(ch.pos, 0);
+  const off_t at = lseek(ch.fd, 0, SEEK_CUR);
+  if (at < 0) ThrowErrno(errno, "position");
+  return at;
+}
+
+std::int64_t DosFiles::Length(int channel) {
+  Channel& ch = Get(channel);
+  if (ch.fd < 0) return 0;
+  struct stat st {};
+  if (fstat(ch.fd, &st) != 0) ThrowErrno(errno, "length");
+  return st.st_size;
+}
+
+std::size_t DosFiles::ReadAt(Channel& ch, std::int64_t at, char* out, std::size_t n) {
+  std::size_t got = 0;
+  while (ch.fd >= 0 && got < n) {
+    const ssize_t r =
+        pread(ch.fd, out + got, n - got, static_cast<off_t>(at) + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) ThrowErrno(errno, "reading");
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return got;
+}
+
+void DosFiles::WriteAt(Channel& ch, std::int64_t at, std::string_view bytes) {
+  std::size_t done = 0;
+  while (ch.fd >= 0 && done < bytes.size()) {
+    const ssize_t r = at < 0 ? write(ch.fd, bytes.data() + done, bytes.size() - done)
+                             : pwrite(ch.fd, bytes.data() + done, bytes.size() - done,
+                                      static_cast<off_t>(at) + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) ThrowErrno(errno, "writing");
+    if (r == 0) throw DosError(dos_code::kDiskFull, "short write");
+    done += static_cast<std::size_t>(r);
+  }
+}
+
+std::string DosFiles::Read(int channel, std::size_t n) {
+  Channel& ch = GetFor(channel, false);
+  if (!Positioned(ch.mode)) throw DosError(dos_code::kBadFileMode, "read");
+  std::string bytes(n, '\0');
+  ReadAt(ch, ch.pos, bytes.data(), n);
+  ch.pos += static_cast<std::int64_t>(n);
+  ch.ahead.clear();
+  return bytes;
+}
+
+void DosFiles::Write(int channel, std::string_view bytes) {
+  Channel& ch = GetFor(channel, true);
+  if (!Positioned(ch.mode)) {
+    WriteAt(ch, -1, bytes);
+    return;
+  }
+  WriteAt(ch, ch.pos, bytes);
+  ch.pos += static_cast<std::int64_t>(bytes.size());
+}
+
+std::int64_t DosFiles::RecordOffset(const Channel& ch, std::int64_t record) {
+  if (ch.mode != OpenMode::kRandom) throw DosError(dos_code::kBadFileMode, "not a random file");
+  if (record < 1 || record - 1 > std::numeric_limits<std::int64_t>::max() / ch.record_length - 1) {
+    throw DosError(dos_code::kBadRecordNumber, "record " + std::to_string(record));
+  }
+  return (record - 1) * ch.record_length;
+}
+
+std::string DosFiles::GetRecord(int channel, std::int64_t record) {
+  Channel& ch = GetFor(channel, false);
+  ch.pos = RecordOffset(ch, record);
+  return Read(channel, static_cast<std::size_t>(ch.record_length));
+}
+
+void DosFiles::PutRecord(int channel, std::int64_t record, std::string_view bytes) {
+  Channel& ch = GetFor(channel, true);
+  const std::int64_t at = RecordOffset(ch, record);
+  const auto length = static_cast<std::size_t>(ch.record_length);
+  if (bytes.size() > length) throw DosError(dos_code::kBadRecordLength, "record too long");
+  std::string whole(bytes);
+  whole.resize(length, '\0');
+  // One write per record, so other readers never see half of one.
+  WriteAt(ch, at, whole);
+  ch.pos = at + ch.record_length;
+}
+
+int DosFiles::PeekByte(Channel& ch) {
+  const std::int64_t offset = ch.pos - ch.ahead_at;
+  if (ch.ahead.empty() || offset < 0 || offset >= static_cast<std::int64_t>(ch.ahead.size())) {
+    ch.ahead.resize(kReadAhead);
+    ch.ahead.resize(ReadAt(ch, ch.pos, ch.ahead.data(), kReadAhead));
+    ch.ahead_at = ch.pos;
+    if (ch.ahead.empty()) return -1;
+  }
+  return static_cast<unsigned char>(ch.ahead[static_cast<std::size_t>(ch.pos - ch.ahead_at)]);
+}
+
+bool DosFiles::LineInput(int channel, std::string& line) {
+  Channel& ch = GetFor(channel, false);
+  if (ch.mode != OpenMode::kInput) throw DosError(dos_code::kBadFileMode, "line input");
+  line.clear();
+  if (PeekByte(ch) < 0) return false;
+  for (int c = PeekByte(ch); c >= 0; c = PeekByte(ch)) {
+    if (line.size() >= kMaxLineLength && c != '\r' && c != '\n') return true;
+    ++ch.pos;
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (PeekByte(ch) == '\n') ++ch.pos;
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return true;
+}
+
+bool DosFiles::AtEnd(int channel) {
+  Channel& ch = Get(channel);
+  if (!Positioned(ch.mode)) return true;
+  return ch.pos >= Length(channel);
+}
+
+void DosFiles::PrintLine(int channel, std::string_view text) {
+  Channel& ch = GetFor(channel, true);
+  if (Positioned(ch.mode)) throw DosError(dos_code::kBadFileMode, "print");
+  std::string line(text);
+  line += "\r\n";
+  // One write, so lines of several programs appending to one log never mix.
+  WriteAt(ch, -1, line);
+}
+
+void DosFiles::Kill(std::string_view dos_name) {
+  const Located loc = drives_.Locate(dos_name);
+  if (loc.device) throw DosError(dos_code::kPermissionDenied, "a device cannot be deleted");
+  if (loc.IsRoot() || !loc.host_name) throw DosError(dos_code::kFileNotFound, "no file");
+  const std::string path = loc.HostPath();
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    throw DosError(dos_code::kFileNotFound, "no file " + path);
+  }
+  if (drives_.ReadOnlyDrive(loc.drive) || ReadOnlyFile(st)) {
+    throw DosError(dos_code::kPermissionDenied, "read-only " + path);
+  }
+  if (unlink(path.c_str()) != 0) ThrowErrno(errno, "deleting " + path);
+}
+
+bool DosFiles::Exists(std::string_view dos_name) noexcept {
+  try {
+    const Located loc = drives_.Locate(dos_name);
+    if (loc.device) return true;
+    if (loc.IsRoot() || !loc.host_name) return false;
+    const std::string path = loc.HostPath();
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::optional<std::string> DosFiles::FindFirst(std::string_view file_spec) {
+  std::size_t cut = file_spec.find_last_of("\\/");
+  if (cut == std::string_view::npos && file_spec.size() >= 2 && file_spec[1] == ':') cut = 1;
+  const std::string_view pattern =
+      cut == std::string_view::npos ? file_spec : file_spec.substr(cut + 1);
+  if (pattern.empty() || pattern == "." || pattern == "..") return search_.First({});
+  Located loc;
+  try {
+    loc = drives_.Locate(file_spec, true);
+  } catch (const DosError& e) {
+    // A folder that is not there holds no files.
+    if (e.code() == dos_code::kPathNotFound) return search_.First({});
+    throw;
+  }
+  if (loc.device) return search_.First({});
+  return search_.First(SearchFolder(loc.folder, loc.name));
+}
+
+std::optional<std::string> DosFiles::FindNext() { return search_.Next(); }
+
+}  // namespace lk::platform

@@ -1,0 +1,116 @@
+// The numbered file channels (1..255) of the program, on the drives of a
+// DriveMap. Each operation opens what it needs on its channel and closes it
+// again; "close all files" closes every channel.
+//
+// Sharing: opens never take locks (deny none), as the package's programs all
+// share their files, possibly across bulletin-board nodes.
+//
+// Open modes and what a missing file does:
+//   kBinary  bytes at any offset          created when missing
+//   kRandom  records of a fixed length    created when missing
+//   kAppend  lines added at the end       created when missing
+//   kOutput  lines into an emptied file   created when missing
+//   kInput   sequential lines             missing: 53
+// A file that does not exist yet is created with its last component in
+// capitals; an existing one is reused under its host name.
+//
+// Read-only is the owner-write permission bit being clear, for every user,
+// root included: the layer checks it itself, so opening such a file for
+// writing, or deleting it, fails with 70 as on DOS. A drive mapped ",ro"
+// refuses every write the same way. A folder or any non-regular file is never
+// opened as a file (75); pipes and devices are not even opened for a look.
+//
+// Device names: NUL, CON, PRN, AUX, COM1-4 and LPT1-3 all act as the null
+// device here: writes vanish, reads find an empty file. None of them reaches
+// the terminal or a host device.
+//
+// Offsets are 0-based; records are numbered from 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dir_search.h"
+#include "platform/dos/drive_map.h"
+
+namespace lk::platform {
+
+enum class OpenMode { kBinary, kRandom, kInput, kAppend, kOutput };
+// kDefault is an open without a stated access: read-write where the file and
+// drive allow writing, read-only otherwise (so re-creating a read-only file
+// leaves it as it was instead of failing).
+enum class Access { kRead, kWrite, kReadWrite, kDefault };
+
+inline constexpr int kMaxChannel = 255;
+inline constexpr int kMaxRecordLength = 32767;
+// Longer lines come back in pieces of this size, as a string could hold no more.
+inline constexpr std::size_t kMaxLineLength = 32767;
+
+class DosFiles {
+ public:
+  // The drive map must outlive this object.
+  explicit DosFiles(const DriveMap& drives);
+  ~DosFiles();
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+
+  // 52 bad channel number, 55 channel already open, 59 bad record length;
+  // 53, 64, 70, 71, 75, 76 ... from the path and the host.
+  void Open(int channel, std::string_view dos_name, OpenMode mode, Access access,
+            int record_length = 128);
+  void Close(int channel) noexcept;
+  void CloseAll() noexcept;
+  bool IsOpen(int channel) const;
+
+  // Operations on a channel that is not open give 52; one the mode does not
+  // allow 54; a write on a read-only channel or a read on a write-only one 70.
+  void Seek(int channel, std::int64_t offset);  // negative: 63
+  std::int64_t Position(int channel);
+  std::int64_t Length(int channel);
+  // Always n bytes: zeros past the end; the position moves on by n.
+  std::string Read(int channel, std::size_t n);
+  void Write(int channel, std::string_view bytes);  // a short write: 61
+  // Record n (from 1) of a random channel; zeros past the end.
+  std::string GetRecord(int channel, std::int64_t record);
+  // Writes one whole record, zero-padded to the record length; longer: 59.
+  void PutRecord(int channel, std::int64_t record, std::string_view bytes);
+  // Next line without its end (CR LF, LF or a lone CR); false at end of file.
+  bool LineInput(int channel, std::string& line);
+  bool AtEnd(int channel);
+  void PrintLine(int channel, std::string_view text);  // text + CR LF
+
+  // Deletes a file: 53 missing (or a folder), 70 read-only or on a read-only
+  // drive or a device, 64 wildcards.
+  void Kill(std::string_view dos_name);
+  // Whether the name can be opened for reading right now: a regular file that
+  // opens, or a device. Never prompts, never raises.
+  bool Exists(std::string_view dos_name) noexcept;
+
+  // Directory search over a sorted snapshot: bare host names of the ordinary
+  // files a specification matches. A folder on the way that does not exist
+  // simply matches nothing; a malformed specification or an unmapped drive
+  // raises its error.
+  std::optional<std::string> FindFirst(std::string_view file_spec);
+  std::optional<std::string> FindNext();
+
+ private:
+  struct Channel;
+  Channel& Get(int channel);
+  Channel& GetFor(int channel, bool writing);
+  int OpenHostFile(const Located& loc, Channel& ch, Access access);
+  // Offsets below 0 write at the descriptor's own position (append, output).
+  static std::size_t ReadAt(Channel& ch, std::int64_t at, char* out, std::size_t n);
+  static void WriteAt(Channel& ch, std::int64_t at, std::string_view bytes);
+  static std::int64_t RecordOffset(const Channel& ch, std::int64_t record);
+  static int PeekByte(Channel& ch);  // -1 at the end
+
+  const DriveMap& drives_;
+  std::array<std::unique_ptr<Channel>, kMaxChannel + 1> channels_;
+  DirSearch search_;
+};
+
+}  // namespace lk::platform

@@ -1,0 +1,286 @@
+#include "platform/dos/drive_map.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/dos/dos_error.h"
+#include "platform/dos/host_folder.h"
+
+namespace lk::platform {
+
+namespace {
+
+// Letters in either case; anything else falls outside 0..25.
+int Index(char letter) { return (letter >= 'a' && letter <= 'z' ? letter - 'a' : letter - 'A'); }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<std::string> RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
+}
+
+// "." and ".." taken out and separators collapsed, for paths that need not exist.
+std::string LexicalNormal(const std::string& absolute) {
+  std::vector<std::string_view> parts;
+  std::string_view rest = absolute;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (std::string_view part : parts) (out += '/') += part;
+  return out.empty() ? "/" : out;
+}
+
+// The rest of `path` below `root` as components, or nothing when it lies outside.
+std::optional<std::vector<std::string>> Below(const std::string& root, const std::string& path) {
+  if (path.compare(0, root.size(), root) != 0) return std::nullopt;
+  std::string_view rest = std::string_view(path).substr(root.size());
+  if (root != "/" && !rest.empty() && rest.front() != '/') return std::nullopt;
+  std::vector<std::string> parts;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    if (slash != 0) parts.emplace_back(rest.substr(0, slash));
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  return parts;
+}
+
+std::vector<std::string> CaseBlindNames(const std::string& folder, std::string_view wanted) {
+  std::vector<std::string> names = FolderNames(folder);
+  std::erase_if(names, [&](const std::string& n) { return !EqualsNoCase(n, wanted); });
+  return names;
+}
+
+// The host entry of one DOS name in a host folder.
+std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
+  struct stat st {};
+  if (lstat(JoinHost(folder, name).c_str(), &st) == 0) return std::string(name);
+  if (errno == ENAMETOOLONG) throw DosError(dos_code::kPathNotFound, "name too long");
+  return PickCaseBlind(name, CaseBlindNames(folder, name));
+}
+
+std::string EntryText(std::string_view entry, const char* problem) {
+  return "LANTKIT_DRIVES entry \"" + std::string(entry) + "\": " + problem;
+}
+
+}  // namespace
+
+std::optional<std::string> PickCaseBlind(std::string_view wanted,
+                                         const std::vector<std::string>& names) {
+  const std::string upper = AsciiUpper(wanted);
+  const std::string lower = AsciiLower(wanted);
+  const std::string* best = nullptr;
+  auto rank = [&](const std::string& n) {
+    return n == wanted ? 0 : n == upper ? 1 : n == lower ? 2 : 3;
+  };
+  for (const std::string& name : names) {
+    if (!EqualsNoCase(name, wanted)) continue;
+    if (!best || rank(name) < rank(*best) || (rank(name) == rank(*best) && name < *best)) {
+      best = &name;
+    }
+  }
+  if (!best) return std::nullopt;
+  return *best;
+}
+
+std::string Located::HostPath() const {
+  if (device) return "/dev/null";
+  if (IsRoot()) return folder;
+  return JoinHost(folder, host_name ? *host_name : AsciiUpper(name));
+}
+
+std::variant<DriveMap, std::string> DriveMap::Parse(std::string_view entries,
+                                                    const std::string& start_dir) {
+  const std::optional<std::string> start = RealPath(start_dir);
+  if (!start || !IsHostFolder(*start)) return "start folder " + start_dir + " cannot be used";
+  DriveMap map;
+  map.start_dir_ = *start;
+  bool any = false;
+  for (std::size_t from = 0; from <= entries.size();) {
+    const std::size_t semi = std::min(entries.find(';', from), entries.size());
+    const std::string_view entry = Trim(entries.substr(from, semi - from));
+    from = semi + 1;
+    if (entry.empty()) continue;
+    if (auto problem = AddEntry(map, entry, *start)) return *problem;
+    any = true;
+  }
+  if (!any) map.drives_[Index('C')] = Drive{*start, false};
+  map.ChooseCurrent(*start);
+  return map;
+}
+
+std::optional<std::string> DriveMap::AddEntry(DriveMap& map, std::string_view entry,
+                                              const std::string& start_dir) {
+  std::string_view rest = entry;
+  const char letter = AsciiUpper(rest.substr(0, 1))[0];
+  if (letter < 'A' || letter > 'Z') return EntryText(entry, "not of the form LETTER=FOLDER");
+  rest.remove_prefix(1);
+  if (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
+  if (rest.empty() || rest.front() != '=') return EntryText(entry, "not of the form LETTER=FOLDER");
+  rest = Trim(rest.substr(1));
+  Drive drive;
+  if (rest.size() >= 3 && EqualsNoCase(rest.substr(rest.size() - 3), ",ro")) {
+    drive.read_only = true;
+    rest = Trim(rest.substr(0, rest.size() - 3));
+  }
+  if (rest.empty()) return EntryText(entry, "no folder given");
+  const std::string folder = rest.front() == '/' ? std::string(rest) : JoinHost(start_dir, rest);
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) return EntryText(entry, "no such folder");
+  if (!S_ISDIR(st.st_mode)) return EntryText(entry, "not a folder");
+  if (map.drives_[letter - 'A']) return EntryText(entry, "drive letter given twice");
+  drive.root = RealPath(folder).value_or(folder);
+  map.drives_[letter - 'A'] = drive;
+  return std::nullopt;
+}
+
+void DriveMap::ChooseCurrent(const std::string& start_dir) {
+  std::optional<int> best;
+  for (int i = 0; i < 26; ++i) {
+    if (!drives_[i] || (best && drives_[i]->root.size() <= drives_[*best]->root.size())) continue;
+    if (auto below = Below(drives_[i]->root, start_dir)) {
+      best = i;
+      current_folder_ = std::move(*below);
+    }
+  }
+  if (best) {
+    current_drive_ = static_cast<char>('A' + *best);
+    return;
+  }
+  current_folder_.clear();
+  current_drive_ = 'C';
+  for (int i = 0; i < 26 && !drives_[Index('C')]; ++i) {
+    if (drives_[i]) {
+      current_drive_ = static_cast<char>('A' + i);
+      break;
+    }
+  }
+}
+
+std::vector<std::string> DriveMap::Normalize(const DosPath& path, char drive) const {
+  std::vector<std::string> out;
+  if (!path.from_root && drive == current_drive_) out = current_folder_;
+  for (const std::string& part : path.components) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (out.empty()) throw DosError(dos_code::kPathNotFound, "above the drive root");
+      out.pop_back();
+      continue;
+    }
+    out.push_back(part);
+  }
+  return out;
+}
+
+Located DriveMap::Locate(std::string_view dos_path, bool wildcards_allowed) const {
+  const DosPath path = ParseDosPath(dos_path);
+  Located loc;
+  loc.drive = path.drive.value_or(current_drive_);
+  if (!Mapped(loc.drive)) {
+    throw DosError(dos_code::kDiskNotReady, std::string("drive ") + loc.drive + ": not mapped");
+  }
+  std::vector<std::string> parts = Normalize(path, loc.drive);
+  loc.folder = Root(loc.drive);
+  if (parts.empty()) return loc;
+  loc.name = parts.back();
+  parts.pop_back();
+  for (const std::string& part : parts) {
+    if (HasWildcards(part)) throw DosError(dos_code::kBadFileName, "wildcards in a folder");
+    const std::optional<std::string> host = FindEntry(loc.folder, part);
+    if (!host) throw DosError(dos_code::kPathNotFound, "no folder " + part);
+    loc.folder = JoinHost(loc.folder, *host);
+    if (!IsHostFolder(loc.folder)) throw DosError(dos_code::kPathNotFound, part + " is no folder");
+  }
+  if (HasWildcards(loc.name)) {
+    if (!wildcards_allowed) throw DosError(dos_code::kBadFileName, "wildcards in a file name");
+    return loc;
+  }
+  loc.device = DeviceName(loc.name);
+  if (loc.device) return loc;
+  loc.host_name = FindEntry(loc.folder, loc.name);
+  if (path.trailing_separator && !(loc.host_name && IsHostFolder(loc.HostPath()))) {
+    throw DosError(dos_code::kPathNotFound, "no folder " + loc.name);
+  }
+  if (loc.HostPath().size() >= PATH_MAX) throw DosError(dos_code::kPathNotFound, "path too long");
+  return loc;
+}
+
+std::string DriveMap::ResolveExisting(std::string_view dos_path) const {
+  const Located loc = Locate(dos_path);
+  if (!loc.IsRoot() && !loc.device && !loc.host_name) {
+    throw DosError(dos_code::kFileNotFound, "no file " + loc.name);
+  }
+  return loc.HostPath();
+}
+
+std::string DriveMap::ResolveForCreate(std::string_view dos_path) const {
+  const Located loc = Locate(dos_path);
+  if (loc.IsRoot()) throw DosError(dos_code::kPathFileAccess, "a drive root is no file");
+  return loc.HostPath();
+}
+
+std::optional<std::string> DriveMap::ToDos(const std::string& host_path) const {
+  if (host_path.empty() || host_path.front() != '/') return std::nullopt;
+  const std::string path = RealPath(host_path).value_or(LexicalNormal(host_path));
+  std::optional<int> best;
+  std::vector<std::string> parts;
+  for (int i = 0; i < 26; ++i) {
+    if (!drives_[i] || (best && drives_[i]->root.size() <= drives_[*best]->root.size())) continue;
+    if (auto below = Below(drives_[i]->root, path)) {
+      best = i;
+      parts = std::move(*below);
+    }
+  }
+  if (!best) return std::nullopt;
+  std::string dos = std::string(1, static_cast<char>('A' + *best)) + ":";
+  for (const std::string& part : parts) (dos += '\\') += part;
+  return parts.empty() ? dos + "\\" : dos;
+}
+
+bool DriveMap::Mapped(char letter) const {
+  const int i = Index(letter);
+  return i >= 0 && i < 26 && drives_[i].has_value();
+}
+
+bool DriveMap::ReadOnlyDrive(char letter) const {
+  return Mapped(letter) && drives_[Index(letter)]->read_only;
+}
+
+const std::string& DriveMap::Root(char letter) const {
+  assert(Mapped(letter));
+  return drives_[Index(letter)]->root;
+}
+
+std::string DriveMap::CurrentFolder() const {
+  std::string out;
+  for (const std::string& part : current_folder_) (out += '\\') += part;
+  return out.empty() ? "\\" : out;
+}
+
+std::string DriveMap::CurrentHostFolder() const {
+  std::string out = Root(current_drive_);
+  for (const std::string& part : current_folder_) out = JoinHost(out, part);
+  return out;
+}
+
+}  // namespace lk::platform

@@ -1,0 +1,99 @@
+// The drive map: which host folder stands for each DOS drive letter, and how a
+// DOS path becomes a host path. It is read once at start from LANTKIT_DRIVES,
+// a list of LETTER=HOSTDIR entries separated by ";" (the letter in any case, an
+// optional ":" after it, the folder absolute or relative to the start
+// directory, an optional ",ro" for a drive that refuses writes). Unset or
+// empty, C: is the start directory.
+//
+// The current drive and folder follow the start directory when it lies inside
+// a mapped drive (longest match), else the root of C: or of the lowest mapped
+// letter. Other drives' current folder is their root.
+//
+// Resolution never leaves a drive: ".." is applied to the DOS path before any
+// host lookup and refused above the root (76), host names never carry a
+// separator, and every host path built here is a drive root plus looked-up
+// components. Each component is found without regard to letter case: the
+// exact spelling first, then among case-blind matches the all-capitals name,
+// then the all-lower-case one, then the smallest by bytes. Links the sysop put
+// inside a drive are followed.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/dos/dos_path.h"
+
+namespace lk::platform {
+
+// Where a DOS path leads on the host.
+struct Located {
+  std::string folder;  // host folder holding the target (the target itself for a root)
+  std::string name;    // last component as the DOS path spells it; "" for a root
+  std::optional<std::string> host_name;  // the existing host entry it matched
+  std::optional<std::string> device;     // set when the name is a device (NUL, CON, ...)
+  char drive = 'C';
+  bool IsRoot() const { return name.empty(); }
+  // The existing entry, or the name a new file gets (last component in capitals).
+  std::string HostPath() const;
+};
+
+class DriveMap {
+ public:
+  // An error text naming the bad entry instead of a map: a missing folder, a
+  // file where a folder is meant, a letter given twice, a malformed entry.
+  static std::variant<DriveMap, std::string> Parse(std::string_view entries,
+                                                   const std::string& start_dir);
+
+  // Host path of an existing file or folder. DosError 71 unmapped drive, 76
+  // missing folder on the way or ".." above a root, 53 missing last
+  // component, 64 bad name or wildcards. Device names give "/dev/null".
+  std::string ResolveExisting(std::string_view dos_path) const;
+  // Host path for a file about to be created or rewritten: an existing entry
+  // under its host name, whatever its case, else the last component in
+  // capitals. The folders on the way must exist.
+  std::string ResolveForCreate(std::string_view dos_path) const;
+  // The general form behind both; wildcards in the last component are
+  // allowed only when asked for (directory search patterns).
+  Located Locate(std::string_view dos_path, bool wildcards_allowed = false) const;
+
+  // DOS form ("C:\BIN") of a host path on a mapped drive, else nothing.
+  std::optional<std::string> ToDos(const std::string& host_path) const;
+
+  bool Mapped(char letter) const;
+  bool ReadOnlyDrive(char letter) const;
+  const std::string& Root(char letter) const;  // host folder; the drive must be mapped
+  char CurrentDrive() const { return current_drive_; }
+  // "\" or "\PCB1\NODE", as the host spells the folders.
+  std::string CurrentFolder() const;
+  // Host folder of the current DOS folder.
+  std::string CurrentHostFolder() const;
+  // The canonical host folder the program was started in.
+  const std::string& StartDir() const { return start_dir_; }
+
+ private:
+  struct Drive {
+    std::string root;  // canonical absolute host folder
+    bool read_only = false;
+  };
+  DriveMap() = default;
+  static std::optional<std::string> AddEntry(DriveMap& map, std::string_view entry,
+                                             const std::string& start_dir);
+  void ChooseCurrent(const std::string& start_dir);
+  std::vector<std::string> Normalize(const DosPath& path, char drive) const;
+
+  std::array<std::optional<Drive>, 26> drives_;
+  std::string start_dir_;
+  char current_drive_ = 'C';
+  std::vector<std::string> current_folder_;  // host names below the root
+};
+
+// Picks the host entry a DOS name refers to among a folder's names: the exact
+// spelling, else the case-blind tie-break above. Nothing when none matches.
+std::optional<std::string> PickCaseBlind(std::string_view wanted,
+                                         const std::vector<std::string>& names);
+
+}  // namespace lk::platform

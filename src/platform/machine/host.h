@@ -1,0 +1,55 @@
+// The device seam: what differs between the real terminal, plain output (no
+// terminal) and the headless test platform. Everything shared (video memory,
+// the keyboard buffer, tick observation, waits) lives in Machine on top of it;
+// a Host only presents cells, delivers raw input, tells the time and rings.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/machine/screen.h"
+
+namespace lk::platform {
+
+// Local date and time of day; seconds since local midnight with fractions.
+struct WallTime {
+  int year = 2026;
+  int month = 1;
+  int day = 1;
+  double seconds = 0;
+};
+
+// Mouse position in text cells (rows 1-25, columns 1-80) and its buttons.
+struct MouseState {
+  int row = 13;
+  int col = 40;
+  bool left = false;
+  bool right = false;
+  friend bool operator==(const MouseState&, const MouseState&) = default;
+};
+
+// One unit of input: a key in DOS form, or a new mouse state.
+struct InputEvent {
+  std::string key;
+  std::optional<MouseState> mouse;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual WallTime Now() = 0;
+  // Shows the screen as it now stands and clears its dirty ranges.
+  virtual void Present(Screen& screen) = 0;
+  // Waits up to `seconds` for input and appends what arrived; 0 only looks.
+  virtual void WaitForInput(double seconds, std::vector<InputEvent>& events) = 0;
+  // Starts a tone; the caller waits for its length.
+  virtual void Tone(int hertz, double seconds) = 0;
+  // Hands the terminal to a child program and takes it back.
+  virtual void ReleaseTerminal() = 0;
+  virtual void ReclaimTerminal() = 0;
+  // False when there is no terminal to talk to (plain mode).
+  virtual bool Interactive() const { return true; }
+};
+
+}  // namespace lk::platform

@@ -1,0 +1,133 @@
+#include "platform/machine/screen.h"
+
+#include <algorithm>
+
+namespace lk::platform {
+
+Screen::Screen() { MarkAllDirty(); }
+
+Cell Screen::At(int row, int col) const {
+  if (!Inside(row, col)) return {};
+  return cells_[(row - 1) * kScreenCols + (col - 1)];
+}
+
+void Screen::Touch(int row, int first, int last) {
+  DirtyRange& d = dirty_[row - 1];
+  d.first = std::min(d.first, first);
+  d.last = std::max(d.last, last);
+}
+
+void Screen::Put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+  if (!Inside(row, col)) return;
+  Cell& cell = Ref(row, col);
+  if (cell.ch == ch && cell.attr == attr) return;
+  cell = {ch, attr};
+  Touch(row, col, col);
+}
+
+void Screen::PutText(int row, int col, std::string_view text, std::uint8_t attr) {
+  for (char c : text) Put(row, col++, static_cast<std::uint8_t>(c), attr);
+}
+
+void Screen::Fill(int row1, int col1, int row2, int col2, std::uint8_t ch, std::uint8_t attr) {
+  for (int r = row1; r <= row2; ++r) {
+    for (int c = col1; c <= col2; ++c) Put(r, c, ch, attr);
+  }
+}
+
+void Screen::ScrollUp(int row1, int col1, int row2, int col2, int lines, std::uint8_t attr) {
+  row1 = std::max(row1, 1);
+  col1 = std::max(col1, 1);
+  row2 = std::min(row2, kScreenRows);
+  col2 = std::min(col2, kScreenCols);
+  if (row1 > row2 || col1 > col2 || lines <= 0) return;
+  for (int r = row1; r <= row2; ++r) {
+    for (int c = col1; c <= col2; ++c) {
+      const int from = r + lines;
+      const Cell cell = from <= row2 ? At(from, c) : Cell{' ', attr};
+      Put(r, c, cell.ch, cell.attr);
+    }
+  }
+}
+
+void Screen::Locate(int row, int col) {
+  row_ = std::clamp(row, 1, kScreenRows);
+  col_ = std::clamp(col, 1, kScreenCols);
+  pending_ = false;
+  Notify(TeletypeEvent::kCursorMoved, row_);
+}
+
+void Screen::NewLine() {
+  Notify(TeletypeEvent::kLineEnd, row_);
+  col_ = 1;
+  pending_ = false;
+  if (row_ == bottom_) {
+    ScrollUp(top_, 1, bottom_, kScreenCols, 1, attr_);
+  } else if (row_ < kScreenRows) {
+    ++row_;
+  }
+}
+
+void Screen::Print(std::string_view text, bool line_end) {
+  for (char c : text) {
+    if (pending_) NewLine();
+    Put(row_, col_, static_cast<std::uint8_t>(c), attr_);
+    if (col_ == kScreenCols) {
+      pending_ = true;
+    } else {
+      ++col_;
+    }
+  }
+  if (!text.empty()) Notify(TeletypeEvent::kPrinted, row_);
+  if (line_end) NewLine();
+}
+
+void Screen::SetTextArea(int top, int bottom) {
+  top = std::clamp(top, 1, kScreenRows);
+  bottom = std::clamp(bottom, 1, kScreenRows);
+  if (top > bottom) std::swap(top, bottom);
+  top_ = top;
+  bottom_ = bottom;
+  Locate(top_, 1);
+}
+
+void Screen::Clear() {
+  Fill(top_, 1, bottom_, kScreenCols, ' ', attr_);
+  Notify(TeletypeEvent::kCleared, top_);
+  Locate(top_, 1);
+}
+
+void Screen::Restore(const CellArray& cells) {
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= kScreenCols; ++c) {
+      const Cell& cell = cells[(r - 1) * kScreenCols + (c - 1)];
+      Put(r, c, cell.ch, cell.attr);
+    }
+  }
+}
+
+void Screen::ClearDirty() { dirty_.fill(DirtyRange{}); }
+
+void Screen::MarkAllDirty() { dirty_.fill(DirtyRange{1, kScreenCols}); }
+
+std::string Screen::Text(int row, int col, int length) const {
+  std::string out;
+  for (int c = col; c < col + length && c <= kScreenCols; ++c) {
+    out.push_back(static_cast<char>(At(row, c).ch));
+  }
+  return out;
+}
+
+std::string Screen::RowText(int row) const { return Text(row, 1, kScreenCols); }
+
+std::optional<std::pair<int, int>> Screen::Find(std::string_view text) const {
+  if (text.empty()) return std::nullopt;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    const std::string row = RowText(r);
+    const auto at = row.find(text);
+    if (at != std::string::npos) return std::pair{r, static_cast<int>(at) + 1};
+  }
+  return std::nullopt;
+}
+
+}  // namespace lk::platform

@@ -1,0 +1,160 @@
+#include "platform/terminal/frame_builder.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace lk::platform {
+
+namespace {
+
+constexpr std::string_view kNotice = "Terminal too small: 80 x 25 needed";
+constexpr std::string_view kPlainAttribute = "\x1b[0m";
+
+// Output of one frame in progress: the cells, with the cursor, attribute and
+// character set tracked in the shadow.
+class FrameWriter {
+ public:
+  FrameWriter(TerminalShadow& shadow, const TerminalCaps& caps, const TerminalLayout& layout)
+      : shadow_(shadow), caps_(caps), layout_(layout) {}
+
+  void Cell(int terminal_row, int col, const lk::platform::Cell& cell) {
+    if (shadow_.row != terminal_row || shadow_.col != col) out_ += MoveTo(terminal_row, col);
+    if (shadow_.attr != cell.attr) {
+      out_ += SgrFor(cell.attr, caps_.color);
+      shadow_.attr = cell.attr;
+    }
+    const Glyph g = GlyphFor(cell.ch, caps_);
+    SetAlternate(g.alternate);
+    out_ += g.bytes;
+    shadow_.row = terminal_row;
+    // After the last column the cursor waits to wrap; where it then is, is
+    // not something to rely on.
+    shadow_.col = col < layout_.cols() ? col + 1 : 0;
+    if (shadow_.col == 0) shadow_.row = 0;
+  }
+
+  void SetAlternate(bool on) {
+    if (shadow_.alternate == on) return;
+    out_ += on ? caps_.acs_on : caps_.acs_off;
+    shadow_.alternate = on;
+  }
+
+  std::string& out() { return out_; }
+
+ private:
+  TerminalShadow& shadow_;
+  const TerminalCaps& caps_;
+  const TerminalLayout& layout_;
+  std::string out_;
+};
+
+void EraseTerminal(TerminalShadow& shadow, const TerminalCaps& caps, std::string& out) {
+  out += caps.acs_off;
+  out += kPlainAttribute;
+  out += caps.erase_all;
+  shadow.Forget();
+  shadow.erased = true;
+}
+
+void DrawRow(FrameWriter& w, TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,
+             const TerminalLayout& layout, int row) {
+  const int terminal_row = layout.TerminalRow(row);
+  if (terminal_row == 0) return;
+  const bool known = shadow.row_known[static_cast<std::size_t>(row - 1)];
+  const DirtyRange dirty = screen.Dirty()[static_cast<std::size_t>(row - 1)];
+  const int first = known ? dirty.first : 1;
+  const int last = known ? dirty.last : kScreenCols;
+  for (int col = first; col <= last; ++col) {
+    const lk::platform::Cell cell = screen.At(row, col);
+    Cell& seen = shadow.cells[static_cast<std::size_t>((row - 1) * kScreenCols + (col - 1))];
+    if (known && seen == cell) continue;
+    if (caps.avoid_last_cell && terminal_row == layout.rows() && col == layout.cols()) continue;
+    w.Cell(terminal_row, col, cell);
+    seen = cell;
+  }
+  shadow.row_known[static_cast<std::size_t>(row - 1)] = true;
+}
+
+void PlaceCursor(TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,
+                 const TerminalLayout& layout, std::string& out) {
+  const int terminal_row = layout.TerminalRow(screen.CursorRow());
+  if (screen.CursorVisible() && terminal_row != 0) {
+    if (shadow.row != terminal_row || shadow.col != screen.CursorCol()) {
+      out += MoveTo(terminal_row, screen.CursorCol());
+      shadow.row = terminal_row;
+      shadow.col = screen.CursorCol();
+    }
+    if (shadow.cursor_shown != 1) out += caps.cursor_show;
+    shadow.cursor_shown = 1;
+  } else if (shadow.cursor_shown != 0) {
+    out += caps.cursor_hide;
+    shadow.cursor_shown = 0;
+  }
+}
+
+}  // namespace
+
+TerminalLayout::TerminalLayout(int rows, int cols) : rows_(rows), cols_(cols) {
+  if (cols < kScreenCols || rows < kScreenRows - 1) {
+    fit_ = Fit::kTooSmall;
+  } else if (rows == kScreenRows - 1) {
+    fit_ = Fit::kWithoutRow24;
+  } else {
+    fit_ = Fit::kWhole;
+  }
+}
+
+int TerminalLayout::TerminalRow(int screen_row) const {
+  switch (fit_) {
+    case Fit::kWhole:
+      return screen_row;
+    case Fit::kWithoutRow24:
+      if (screen_row == kScreenRows - 1) return 0;
+      return screen_row == kScreenRows ? kScreenRows - 1 : screen_row;
+    case Fit::kTooSmall:
+      return 0;
+  }
+  return 0;
+}
+
+std::optional<std::pair<int, int>> TerminalLayout::ScreenCell(int terminal_row,
+                                                              int terminal_col) const {
+  if (fit_ == Fit::kTooSmall) return std::nullopt;
+  int row = std::clamp(terminal_row, 1, kScreenRows);
+  if (fit_ == Fit::kWithoutRow24 && row == kScreenRows - 1) row = kScreenRows;
+  return std::pair{row, std::clamp(terminal_col, 1, kScreenCols)};
+}
+
+std::string BuildFrame(TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,
+                       const TerminalLayout& layout) {
+  std::string out;
+  if (!shadow.erased) EraseTerminal(shadow, caps, out);
+  const int cursor_before = shadow.cursor_shown;
+  FrameWriter w(shadow, caps, layout);
+  for (int row = 1; row <= kScreenRows; ++row) DrawRow(w, shadow, screen, caps, layout, row);
+  w.SetAlternate(false);
+  // A visible cursor would run along with the drawing; it goes away first and
+  // comes back where it belongs.
+  if (!w.out().empty() && cursor_before != 0) {
+    out += caps.cursor_hide;
+    shadow.cursor_shown = 0;
+  }
+  out += w.out();
+  PlaceCursor(shadow, screen, caps, layout, out);
+  return out;
+}
+
+std::string BuildNotice(const TerminalCaps& caps, const TerminalLayout& layout) {
+  std::string out(caps.acs_off);
+  out += kPlainAttribute;
+  out += caps.erase_all;
+  out += caps.cursor_hide;
+  const std::string_view text =
+      kNotice.substr(0, static_cast<std::size_t>(std::max(layout.cols(), 0)));
+  const int col = std::max(1, (layout.cols() - static_cast<int>(text.size())) / 2 + 1);
+  out += MoveTo(std::max(1, (layout.rows() + 1) / 2), col);
+  out += text;
+  return out;
+}
+
+}  // namespace lk::platform

@@ -1,0 +1,200 @@
+#include "platform/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+#include "platform/terminal/wall_clock.h"
+
+namespace lk::platform {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 4096;
+
+int Milliseconds(double seconds) {
+  if (seconds <= 0) return 0;
+  return static_cast<int>(std::min(std::ceil(seconds * 1000), 60'000.0));
+}
+
+}  // namespace
+
+termios RawModes(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+std::unique_ptr<TerminalHost> TerminalHost::Open(const Options& options) {
+  if (!isatty(options.in_fd) || !isatty(options.out_fd)) return nullptr;
+  termios saved{};
+  if (tcgetattr(options.in_fd, &saved) != 0) return nullptr;
+  std::optional<TerminalProfile> profile = LoadTerminalProfile(options.env, options.out_fd);
+  if (!profile) return nullptr;
+  const termios raw = RawModes(saved);
+  return std::unique_ptr<TerminalHost>(new TerminalHost(options, std::move(*profile), saved, raw));
+}
+
+TerminalHost::TerminalHost(const Options& options, TerminalProfile profile, const termios& saved,
+                           const termios& raw)
+    : options_(options),
+      profile_(std::move(profile)),
+      saved_(saved),
+      raw_(raw),
+      signals_(options.in_fd, saved_, raw_, profile_.leave, profile_.enter),
+      decoder_(profile_.keys, profile_.caps.utf8),
+      layout_(QueryLayout()) {
+  tcsetattr(options_.in_fd, TCSANOW, &raw_);
+  WriteAll(profile_.enter);
+}
+
+TerminalHost::~TerminalHost() {
+  leaving_ = true;
+  signals_.Deactivate();
+  if (!released_) {
+    WriteAll(profile_.leave);
+    tcsetattr(options_.in_fd, TCSANOW, &saved_);
+  }
+}
+
+TerminalLayout TerminalHost::QueryLayout() const {
+  winsize ws{};
+  if (ioctl(options_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    return TerminalLayout(ws.ws_row, ws.ws_col);
+  }
+  return TerminalLayout(profile_.rows > 0 ? profile_.rows : kScreenRows,
+                        profile_.cols > 0 ? profile_.cols : kScreenCols);
+}
+
+WallTime TerminalHost::Now() { return LocalTimeAt(EpochSeconds()); }
+
+void TerminalHost::Present(Screen& screen) {
+  if (released_) return;
+  repaint_due_ = false;
+  if (layout_.fit() == TerminalLayout::Fit::kTooSmall) {
+    if (!notice_shown_) WriteAll(BuildNotice(profile_.caps, layout_));
+    notice_shown_ = true;
+    shadow_.Forget();
+    screen.ClearDirty();
+    return;
+  }
+  notice_shown_ = false;
+  if (options_.full_repaint) shadow_.ForgetCells();
+  const std::string frame = BuildFrame(shadow_, screen, profile_.caps, layout_);
+  screen.ClearDirty();
+  WriteAll(frame);
+}
+
+void TerminalHost::WaitForInput(double seconds, std::vector<InputEvent>& events) {
+  const double until = MonotonicSeconds() + std::max(seconds, 0.0);
+  const std::size_t before = events.size();
+  do {
+    PollOnce(until, events);
+  } while (events.size() == before && MonotonicSeconds() < until && !repaint_due_);
+}
+
+// One poll: input read and decoded, Esc settled when its time has come, and a
+// resize or resume noted. The caller's loop ends on events, on the deadline,
+// or when the screen must be painted again, which the next present does.
+void TerminalHost::PollOnce(double until, std::vector<InputEvent>& events) {
+  double now = MonotonicSeconds();
+  double limit = until;
+  if (const auto deadline = decoder_.Deadline()) limit = std::min(limit, *deadline);
+  pollfd fds[2] = {{options_.in_fd, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
+  const int n = poll(fds, signals_.wake_fd() >= 0 ? 2 : 1, Milliseconds(limit - now));
+  if (n < 0 && errno != EINTR) signals_.HangUp();
+  if (n > 0 && (fds[1].revents & POLLIN)) TakeNotes();
+  if (n > 0 && fds[0].revents != 0) ReadInput(events);
+  now = MonotonicSeconds();
+  std::vector<InputEvent> decoded;
+  decoder_.Expire(now, decoded);
+  Deliver(decoded, events);
+}
+
+void TerminalHost::TakeNotes() {
+  const SignalNotes notes = signals_.TakeNotes();
+  if (!notes.resized && !notes.resumed) return;
+  layout_ = QueryLayout();
+  shadow_.Forget();
+  notice_shown_ = false;
+  repaint_due_ = true;
+  if (notes.resumed) decoder_.Reset();
+}
+
+void TerminalHost::ReadInput(std::vector<InputEvent>& events) {
+  char buf[kReadChunk];
+  const ssize_t n = read(options_.in_fd, buf, sizeof buf);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) signals_.HangUp();  // end of file or EIO: the terminal is gone
+  std::vector<InputEvent> decoded;
+  decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), MonotonicSeconds(), decoded);
+  Deliver(decoded, events);
+}
+
+void TerminalHost::Deliver(std::vector<InputEvent>& decoded,
+                           std::vector<InputEvent>& events) const {
+  for (InputEvent& e : decoded) {
+    if (e.mouse) {
+      const auto cell = layout_.ScreenCell(e.mouse->row, e.mouse->col);
+      if (!cell) continue;  // no screen to point at while the notice shows
+      e.mouse->row = cell->first;
+      e.mouse->col = cell->second;
+    }
+    events.push_back(std::move(e));
+  }
+}
+
+void TerminalHost::Tone(int hertz, double seconds) {
+  if (hertz <= 0 || released_) return;
+  if (bell_.Ring(MonotonicSeconds(), seconds)) WriteAll(profile_.ring);
+}
+
+void TerminalHost::ReleaseTerminal() {
+  if (released_) return;
+  WriteAll(profile_.leave);
+  tcsetattr(options_.in_fd, TCSANOW, &saved_);
+  signals_.SetReleased(true);
+  released_ = true;
+}
+
+void TerminalHost::ReclaimTerminal() {
+  if (!released_) return;
+  released_ = false;
+  signals_.SetReleased(false);
+  tcsetattr(options_.in_fd, TCSANOW, &raw_);
+  WriteAll(profile_.enter);
+  signals_.TakeNotes();
+  layout_ = QueryLayout();
+  shadow_.Forget();
+  notice_shown_ = false;
+  decoder_.Reset();
+}
+
+void TerminalHost::WriteAll(std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t n = write(options_.out_fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{options_.out_fd, POLLOUT, 0};
+      poll(&out, 1, 1000);
+    } else {
+      if (!leaving_) signals_.HangUp();
+      return;
+    }
+  }
+}
+
+}  // namespace lk::platform

@@ -1,0 +1,76 @@
+// Everything the terminal host needs to know about one terminal, read once at
+// start from terminfo (through ncursesw's setupterm, tigetstr, tigetnum and
+// tigetflag; curses' own screen output is not used) and from the environment:
+// the cell output's capabilities, the key strings for the decoder, and the
+// strings that take the terminal over and give it back.
+//
+// Taking over: the alternate screen, keypad transmit mode (so the keys send
+// the strings terminfo lists), auto margins off where the terminal can say so,
+// xterm mouse reporting with any-motion tracking and SGR encoding (1000, 1002,
+// 1003, 1006: terminfo alone does not ask for motion), the cursor hidden.
+// Giving back undoes all of it in the reverse order; it is one prebuilt string
+// so that a signal handler can send it with a single write.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/cell_encoding.h"
+#include "platform/terminal/key_decoder.h"
+
+namespace lk::platform {
+
+// The environment variables that decide how the terminal is driven.
+struct TerminalEnvironment {
+  std::string term;
+  std::string colorterm;
+  std::string lc_all;
+  std::string lc_ctype;
+  std::string lang;
+};
+
+// The terminfo strings the take-over and the give-back are built from, with
+// padding already removed; empty where the terminal lacks one.
+struct ModeStrings {
+  std::string enter_ca;        // smcup
+  std::string exit_ca;         // rmcup
+  std::string keypad_on;       // smkx
+  std::string keypad_off;      // rmkx
+  std::string margins_off;     // rmam
+  std::string margins_on;      // smam
+  std::string enable_acs;      // enacs
+  std::string attributes_off;  // sgr0
+  std::string acs_off;         // rmacs
+  std::string cursor_hide;     // civis
+  std::string cursor_show;     // cnorm
+};
+
+struct TerminalProfile {
+  TerminalCaps caps;
+  std::vector<KeyString> keys;
+  std::string enter;
+  std::string leave;
+  std::string ring = "\a";  // the bell
+  int rows = 25;            // terminfo's idea of the size, for when the tty cannot tell
+  int cols = 80;
+};
+
+// Reads terminfo for env.term; nothing when terminfo does not know the
+// terminal or it cannot address the cursor (then there is no screen to keep).
+std::optional<TerminalProfile> LoadTerminalProfile(const TerminalEnvironment& env, int fd);
+
+// The first set of LC_ALL, LC_CTYPE and LANG names a UTF-8 character set.
+bool LocaleIsUtf8(const TerminalEnvironment& env);
+// Direct colour where COLORTERM or terminfo (RGB, Tc, 2^24 colours) says so.
+ColorMode ChooseColorMode(int colors, bool direct_flag, std::string_view colorterm);
+// acsc is pairs of (VT100 letter, the terminal's byte for it).
+std::array<char, 128> ParseAcsc(std::string_view acsc);
+// terminfo delays ("$<5>", "$<2*/>") are for tputs; written raw they would show.
+std::string StripPadding(std::string_view capability);
+std::string EnterSequence(const ModeStrings& m);
+std::string LeaveSequence(const ModeStrings& m);
+
+}  // namespace lk::platform

@@ -1,0 +1,126 @@
+#include "base/text_library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/text_library_open.h"
+#include "core/core_session.h"
+#include "errors/error_trap.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine/program_exit.h"
+#include "system/clock.h"
+
+namespace lk::core {
+namespace {
+
+using testing::CoreSession;
+using testing::LibraryImage;
+
+struct TextLibraryTest : ::testing::Test {
+  CoreSession s;
+  void Library(const std::string& image) { s.c.Write("LK/Lantkit.dat", image); }
+};
+
+TEST_F(TextLibraryTest, LineNStartsAtByte70NMinus1) {
+  // Each record names its own offset, so a reader off by one byte shows it.
+  Library(LibraryImage(3, [](int n) { return "@" + std::to_string(70 * n - 1); }));
+  config::OpenTextLibrary(s.p);
+  EXPECT_EQ(GetTextLine(s.p, 1), "@69");
+  EXPECT_EQ(GetTextLine(s.p, 2), "@139");
+  EXPECT_EQ(GetTextLine(s.p, 3), "@209");
+}
+
+TEST_F(TextLibraryTest, TrailingBlanksGoLeadingBlanksAndControlsStay) {
+  const std::vector<std::string> lines = {"  indented  ", "                ", "a\tb\x01  ",
+                                          std::string(70, 'x')};
+  Library(LibraryImage(4, [&](int n) { return lines[static_cast<std::size_t>(n - 1)]; }));
+  config::OpenTextLibrary(s.p);
+  EXPECT_EQ(GetTextLine(s.p, 1), "  indented");
+  EXPECT_EQ(GetTextLine(s.p, 2), "");
+  EXPECT_EQ(GetTextLine(s.p, 3), "a\tb\x01");
+  EXPECT_EQ(GetTextLine(s.p, 4), std::string(70, 'x'));
+  EXPECT_EQ(GetTextLineLeftTrimmed(s.p, 1), "indented");
+}
+
+TEST_F(TextLibraryTest, ExactSizeHoldsItsLinesAndLinesBeyondAreEmpty) {
+  std::string image = LibraryImage(5, testing::TestLine);
+  ASSERT_EQ(image.size(), 70u * 5 + 69);
+  Library(image + "Line 6 cut");  // a partial last record
+  config::OpenTextLibrary(s.p);
+  EXPECT_EQ(GetTextLine(s.p, 5), "Line 5");
+  EXPECT_EQ(GetTextLine(s.p, 6), "Line 6 cut");
+  EXPECT_EQ(GetTextLine(s.p, 7), "");
+  EXPECT_EQ(GetTextLine(s.p, 592), "");
+}
+
+TEST_F(TextLibraryTest, EveryLengthDownToZeroReadsToADefinedText) {
+  const std::string full = LibraryImage(2, testing::TestLine);
+  for (std::size_t len = full.size(); len-- > 0;) {
+    Library(full.substr(0, len));
+    config::OpenTextLibrary(s.p);
+    std::string expected = len > 139 ? full.substr(139, len - 139) : "";
+    expected.erase(expected.find_last_not_of(' ') + 1);
+    EXPECT_EQ(GetTextLine(s.p, 2), expected) << "length " << len;
+  }
+}
+
+TEST_F(TextLibraryTest, OpensOnItsChannelAndRecordsTheFileKind) {
+  config::OpenTextLibrary(s.p);
+  EXPECT_TRUE(s.files.IsOpen(kTextLibraryChannel));
+  EXPECT_EQ(s.p.errors.ErrorFileKind, errors::kTextLibraryFile);
+  config::OpenTextLibrary(s.p);  // opening again closes the channel first
+  EXPECT_TRUE(s.files.IsOpen(kTextLibraryChannel));
+}
+
+TEST_F(TextLibraryTest, MissingLibraryStopsWithThreeLines) {
+  std::filesystem::remove(s.c.path() / "LK/Lantkit.dat");
+  s.p.clock.installed = false;
+  try {
+    config::OpenTextLibrary(s.p);
+    FAIL() << "the program went on without its library";
+  } catch (const platform::ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  EXPECT_EQ(s.screen().Text(1, 1, 31), "Lanternkit Text File Not Found!");
+  EXPECT_EQ(s.screen().Text(2, 1, 29), "File name : C:\\LK\\Lantkit.dat");
+  EXPECT_EQ(s.screen().Text(3, 1, 7), "Exiting");
+  EXPECT_EQ(s.screen().AttrAt(1, 1), platform::MakeAttributeByte(15, 0));
+  EXPECT_FALSE(s.files.IsOpen(2));
+}
+
+TEST_F(TextLibraryTest, MissingLibraryStopsTheRunningClock) {
+  system::ConfigureClock(s.p.clock, {.hour24 = 0,
+                                     .seconds = -1,
+                                     .refresh_ticks = 9,
+                                     .row = 1,
+                                     .column = 70,
+                                     .attribute = 30,
+                                     .write_mode = 0});
+  system::SwitchClock(s.p.clock, 1);
+  std::filesystem::remove(s.c.path() / "LK/Lantkit.dat");
+  EXPECT_THROW(config::OpenTextLibrary(s.p), platform::ProgramExit);
+  EXPECT_FALSE(s.p.clock.installed);
+}
+
+TEST_F(TextLibraryTest, LibraryThatCannotBeOpenedGoesToTheTrapAsTheTextLibrary) {
+  // Read-only: it can be read (so it exists) but not opened read-write, the
+  // way the package opens it; the trap retries and names the library.
+  std::filesystem::permissions(s.c.path() / "LK/Lantkit.dat", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  int code = -1;
+  try {
+    errors::UnderTrap(s.p, errors::TrapInstance::kA, [&] { config::OpenTextLibrary(s.p); });
+  } catch (const platform::ProgramExit& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, 0);  // permission denied gives up after its retries with 0
+  EXPECT_EQ(s.p.errors.ErrorFileKind, errors::kTextLibraryFile);
+  const std::string log = s.c.Read("LANTKIT.ERR");
+  EXPECT_NE(log.find("Permission denied opening file :"), std::string::npos) << log;
+  EXPECT_NE(log.find("C:\\LK\\Lantkit.dat"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace lk::core

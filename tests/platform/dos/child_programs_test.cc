@@ -1,0 +1,183 @@
+#include "platform/dos/child_programs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dos/dos_error.h"
+#include "support/drive_map_of.h"
+#include "support/error_of.h"
+#include "support/temp_folder.h"
+
+namespace lk::platform {
+namespace {
+
+// Writes its argument count, its working folder and each argument in
+// brackets to the file $REC_OUT.
+constexpr const char* kRecorder =
+    "#!/bin/sh\n"
+    "{ printf '%s\\n' \"$#\"; pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } "
+    "> \"$REC_OUT\"\n";
+
+using testing::ErrorOf;
+
+struct ChildProgramsTest : ::testing::Test {
+  ChildProgramsTest() {
+    t.MakeFolder("c/data");
+    Executable("c/bin/record", kRecorder);
+    Executable("c/bin/myshell", kRecorder);
+    t.Write("c/bin/notexec", kRecorder);
+  }
+  void Executable(const std::string& rel, const std::string& text) const {
+    t.MakeFolder(std::filesystem::path(rel).parent_path().string());
+    t.Write(rel, text);
+    std::filesystem::permissions(t.PathOf(rel), std::filesystem::perms::owner_all);
+  }
+  std::vector<std::string> Env(std::vector<std::string> extra = {}) const {
+    extra.push_back("PATH=" + t.PathOf("c/bin") + ":/usr/bin:/bin");
+    extra.push_back("REC_OUT=" + t.PathOf("out.txt"));
+    return extra;
+  }
+  testing::TempFolder t;
+  DriveMap map = MakeMap();
+  int releases = 0;
+  int reclaims = 0;
+  TerminalHandover handover{[this] { ++releases; }, [this] { ++reclaims; }};
+
+ private:
+  DriveMap MakeMap() const {
+    t.MakeFolder("c");
+    return testing::MapOf("C=" + t.PathOf("c"), t.str());
+  }
+};
+
+TEST_F(ChildProgramsTest, AFileNameWithShellCharactersIsExactlyOneArgument) {
+  const std::string odd = "it's \"a\";$(touch x) & `touch y` b.txt";
+  t.Write("c/data/" + odd, "text");
+  const Environment env(Env(), map);
+  HostChildPrograms children(map, env);
+  bool child_ran_after_release = false;
+  const TerminalHandover watch{[&] { child_ran_after_release = !t.Exists("out.txt"); },
+                               [&] { ++reclaims; }};
+
+  EXPECT_EQ(children.RunProgram("RECORD", "C:\\DATA\\" + odd, watch), 0);
+  EXPECT_TRUE(child_ran_after_release);
+  EXPECT_EQ(reclaims, 1);
+  EXPECT_EQ(t.Read("out.txt"), "1\n" + t.PathOf("c") + "\n[" + t.PathOf("c/data/" + odd) + "]\n");
+  EXPECT_FALSE(t.Exists("c/x"));
+  EXPECT_FALSE(t.Exists("c/y"));
+  EXPECT_FALSE(t.Exists("c/data/x"));
+}
+
+TEST_F(ChildProgramsTest, ProgramsAreFoundWithoutCaseAndWithoutDosEndings) {
+  t.Write("c/data/A.TXT");
+  const Environment env(Env(), map);
+  const HostChildPrograms children(map, env);
+  const ChildCommand want{t.PathOf("c/bin/record"), {"record", t.PathOf("c/data/A.TXT")}};
+  EXPECT_EQ(children.PlanProgram("RECORD", "C:\\DATA\\a.txt"), want);
+  EXPECT_EQ(children.PlanProgram("Record.EXE", "c:/data/A.TXT"), want);
+  EXPECT_EQ(children.PlanProgram("C:\\BIN\\RECORD", "C:\\DATA\\A.TXT"), want);
+  // An editor may be asked to make a file that is not there yet.
+  EXPECT_EQ(children.PlanProgram("RECORD", "C:\\DATA\\new.txt").argv[1],
+            t.PathOf("c/data/NEW.TXT"));
+
+  struct Case {
+    const char* program;
+    const char* file;
+    int code;
+  } cases[] = {
+      {"NOTEXEC", "C:\\DATA\\A.TXT", 53},  {"NOSUCH", "C:\\DATA\\A.TXT", 53},
+      {"", "C:\\DATA\\A.TXT", 64},         {"C:\\BIN\\NOSUCH", "A.TXT", 53},
+      {"RECORD", "C:\\NOSUCH\\A.TXT", 76}, {"RECORD", "Q:\\A.TXT", 71},
+      {"RECORD", "C:\\DATA\\*.TXT", 64},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { children.PlanProgram(c.program, c.file); }), c.code) << c.program;
+  }
+}
+
+TEST_F(ChildProgramsTest, AFailedStartHandsTheTerminalBackAndRaises) {
+  Executable("c/bin/badinterp", "#!/nonexistent/interpreter\n");
+  Executable("c/bin/garbage", std::string("\x7F"
+                                          "ELF garbage",
+                                          12));
+  t.Write("c/data/A.TXT");
+  const Environment env(Env(), map);
+  HostChildPrograms children(map, env);
+  EXPECT_EQ(ErrorOf([&] { children.RunProgram("BADINTERP", "C:\\DATA\\A.TXT", handover); }), 53);
+  EXPECT_EQ(ErrorOf([&] { children.RunProgram("GARBAGE", "C:\\DATA\\A.TXT", handover); }), 75);
+  EXPECT_EQ(releases, 2);
+  EXPECT_EQ(reclaims, 2);
+  // A program that is not found never takes the terminal away.
+  EXPECT_EQ(ErrorOf([&] { children.RunProgram("NOSUCH", "C:\\DATA\\A.TXT", handover); }), 53);
+  EXPECT_EQ(releases, 2);
+}
+
+TEST_F(ChildProgramsTest, TheInterpreterIsComspecThenShellThenBinSh) {
+  const std::string record = t.PathOf("c/bin/record");
+  const std::string shell = t.PathOf("c/bin/myshell");
+  struct Case {
+    std::vector<std::string> vars;
+    std::string interpreter;
+  } cases[] = {
+      {{"COMSPEC=" + record, "SHELL=" + shell}, record},
+      {{"COMSPEC=C:\\BIN\\RECORD", "SHELL=" + shell}, record},
+      {{"COMSPEC=record"}, record},
+      {{"COMSPEC=C:\\COMMAND.COM", "SHELL=" + shell}, shell},
+      {{"COMSPEC=" + t.PathOf("c/bin/notexec"), "SHELL=" + shell}, shell},
+      {{"COMSPEC=", "SHELL=myshell"}, shell},
+      {{"SHELL=/nonexistent/shell"}, "/bin/sh"},
+      {{}, "/bin/sh"},
+  };
+  for (const Case& c : cases) {
+    const Environment env(Env(c.vars), map);
+    const HostChildPrograms children(map, env);
+    const ChildCommand plan = children.PlanInterpreter("");
+    EXPECT_EQ(plan.executable, c.interpreter) << (c.vars.empty() ? "" : c.vars[0]);
+    EXPECT_EQ(plan.argv.size(), 1u);
+  }
+  const Environment env(Env(), map);
+  EXPECT_EQ(HostChildPrograms(map, env).PlanInterpreter("dir /w").argv,
+            (std::vector<std::string>{"sh", "-c", "dir /w"}));
+}
+
+TEST_F(ChildProgramsTest, TheInterpreterRunsACommandOrAloneAndReportsItsStatus) {
+  const Environment plain(Env(), map);
+  HostChildPrograms children(map, plain);
+  EXPECT_EQ(children.RunInterpreter("printf ok > made.txt", handover), 0);
+  EXPECT_EQ(t.Read("c/made.txt"), "ok");
+  EXPECT_EQ(children.RunInterpreter("exit 3", handover), 3);
+  EXPECT_EQ(children.RunInterpreter("kill -TERM $$", handover), 128 + 15);
+  EXPECT_EQ(releases, 3);
+  EXPECT_EQ(reclaims, 3);
+
+  const Environment recorded(Env({"COMSPEC=" + t.PathOf("c/bin/record")}), map);
+  HostChildPrograms interactive(map, recorded);
+  EXPECT_EQ(interactive.RunInterpreter("", handover), 0);
+  EXPECT_EQ(t.Read("out.txt"), "0\n" + t.PathOf("c") + "\n");
+}
+
+TEST(FakeChildProgramsTest, RecordsRunsAndHandsTheTerminalOver) {
+  FakeChildPrograms fake;
+  int releases = 0;
+  int reclaims = 0;
+  const TerminalHandover handover{[&] { ++releases; }, [&] { ++reclaims; }};
+  std::vector<ChildRun> seen;
+  fake.on_run = [&](const ChildRun& run) { seen.push_back(run); };
+  fake.exit_status = 4;
+  EXPECT_EQ(fake.RunProgram("QEDIT", "C:\\PCB\\A.TXT", handover), 4);
+  EXPECT_EQ(fake.RunInterpreter("", handover), 4);
+  const std::vector<ChildRun> want{{false, "QEDIT", "C:\\PCB\\A.TXT"}, {true, "", ""}};
+  EXPECT_EQ(fake.runs(), want);
+  EXPECT_EQ(seen, want);
+
+  fake.fail_with = 7;
+  EXPECT_THROW(fake.RunInterpreter("dir", handover), DosError);
+  EXPECT_EQ(fake.runs().size(), 3u);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(releases, 3);
+  EXPECT_EQ(reclaims, 3);
+}
+
+}  // namespace
+}  // namespace lk::platform

@@ -1,0 +1,120 @@
+#include "platform/machine/screen.h"
+
+#include <gtest/gtest.h>
+
+namespace lk::platform {
+namespace {
+
+std::string Trimmed(const Screen& s, int row) {
+  std::string t = s.RowText(row);
+  return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
+TEST(ScreenTest, PrintWritesInTheCurrentColourAndMovesTheCursor) {
+  Screen s;
+  s.SetColor(14, 1);
+  s.Locate(3, 5);
+  s.Print("Hi", false);
+  EXPECT_EQ(s.Text(3, 5, 2), "Hi");
+  EXPECT_EQ(s.AttrAt(3, 5), 0x1E);
+  EXPECT_EQ(s.CursorCol(), 7);
+  s.Print("!", true);
+  EXPECT_EQ(s.CursorRow(), 4);
+  EXPECT_EQ(s.CursorCol(), 1);
+}
+
+TEST(ScreenTest, BlinkingForegroundSetsBitSeven) {
+  EXPECT_EQ(MakeAttributeByte(14, 1), 30);
+  EXPECT_EQ(MakeAttributeByte(16 + 15, 4), 0xCF);
+}
+
+TEST(ScreenTest, LastColumnLeavesTheCursorPending) {
+  Screen s;
+  s.Locate(25, 1);
+  s.Print(std::string(80, 'x'), false);
+  EXPECT_EQ(s.CursorRow(), 25);
+  EXPECT_EQ(s.CursorCol(), 80);
+  s.Locate(1, 1);
+  s.Print("top", false);
+  EXPECT_EQ(Trimmed(s, 1), "top");  // nothing scrolled
+  EXPECT_EQ(s.RowText(25), std::string(80, 'x'));
+}
+
+TEST(ScreenTest, FullLineWithLineEndTakesOneLine) {
+  Screen s;
+  s.Locate(2, 1);
+  s.Print(std::string(80, 'a'), true);
+  s.Print("b", false);
+  EXPECT_EQ(s.RowText(3).front(), 'b');
+}
+
+TEST(ScreenTest, FurtherCharacterWrapsAndScrollsTheTextArea) {
+  Screen s;
+  s.Locate(1, 1);
+  s.Print("header", false);
+  s.SetTextArea(3, 5);
+  s.Print("one", true);
+  s.Print("two", true);
+  s.Print("three", false);
+  s.Print(std::string(76, '.'), false);  // wraps at column 80 on the bottom row
+  EXPECT_EQ(Trimmed(s, 1), "header");
+  EXPECT_EQ(Trimmed(s, 3), "two");
+  EXPECT_EQ(Trimmed(s, 4), "three" + std::string(75, '.'));
+  EXPECT_EQ(Trimmed(s, 5), ".");
+}
+
+TEST(ScreenTest, ClearBlanksOnlyTheTextAreaInTheCurrentColour) {
+  Screen s;
+  s.PutText(1, 1, "keep", 0x07);
+  s.SetTextArea(2, 25);
+  s.SetColor(7, 4);
+  s.Clear();
+  EXPECT_EQ(Trimmed(s, 1), "keep");
+  EXPECT_EQ(s.AttrAt(2, 1), 0x47);
+  EXPECT_EQ(s.AttrAt(25, 80), 0x47);
+  EXPECT_EQ(s.CursorRow(), 2);
+}
+
+TEST(ScreenTest, SaveAndRestoreGiveTheCellsBack) {
+  Screen s;
+  s.PutText(10, 10, "window", 0x70);
+  const CellArray saved = s.Cells();
+  s.Fill(1, 1, 25, 80, '#', 0x4F);
+  s.Restore(saved);
+  EXPECT_EQ(s.Cells(), saved);
+}
+
+TEST(ScreenTest, DirtyRangesCoverOnlyChangedCells) {
+  Screen s;
+  s.ClearDirty();
+  s.Put(4, 10, 'a', 0x07);
+  s.Put(4, 20, 'b', 0x07);
+  s.Put(5, 1, ' ', 0x07);  // unchanged cell
+  EXPECT_EQ(s.Dirty()[3].first, 10);
+  EXPECT_EQ(s.Dirty()[3].last, 20);
+  EXPECT_TRUE(s.Dirty()[4].clean());
+}
+
+TEST(ScreenTest, OutOfRangeWritesAreIgnored) {
+  Screen s;
+  const CellArray before = s.Cells();
+  s.Put(0, 1, 'x', 7);
+  s.Put(26, 1, 'x', 7);
+  s.PutText(1, 79, "abc", 7);  // only "ab" fits
+  s.ScrollUp(-5, -5, 99, 99, 100, 7);
+  EXPECT_EQ(s.Text(1, 79, 2), "  ");  // scrolled away entirely
+  s.Restore(before);
+  s.PutText(1, 79, "abc", 7);
+  EXPECT_EQ(s.Text(1, 79, 2), "ab");
+}
+
+TEST(ScreenTest, FindReportsRowAndColumn) {
+  Screen s;
+  s.PutText(7, 33, "Esc", 7);
+  ASSERT_TRUE(s.Find("Esc"));
+  EXPECT_EQ(*s.Find("Esc"), (std::pair{7, 33}));
+  EXPECT_FALSE(s.Find("nothing"));
+}
+
+}  // namespace
+}  // namespace lk::platform
