@@ -11,11 +11,11 @@ namespace lk::errors {
 
 void HelperErrorTrap(core::Program& p, int code) {
   platform::Screen& s = p.machine.screen();
-  s.SetColor(14, 1);
+  s.SetColor(platform::kYellow, platform::kBlue);
   s.Clear();
   // A number prints with a blank before and after it.
   s.Print("Error  " + std::to_string(code) + " ", false);
-  s.SetColor(15, 1);
+  s.SetColor(platform::kBrightWhite, platform::kBlue);
   system::SwitchClock(p.clock, 0);
   p.files.CloseAll();
   platform::EndProgram(0);

@@ -128,7 +128,7 @@ void ShowDateLine(Program& p) {
     platform::Screen& s = p.machine.screen();
     s.Locate(1, 45);
     s.SetCursorVisible(false);
-    s.SetColor(14, 1);
+    s.SetColor(platform::kYellow, platform::kBlue);
     std::string date = p.machine.DateText();
     const std::string month = MonthName(date);
     s.Print(month + " " + date.substr(3, 2) + ", " + date.substr(6, 4), false);

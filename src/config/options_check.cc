@@ -56,7 +56,7 @@ bool ValidFile(core::Program& p) {
 void ClearStatusLine(core::Program& p) {
   std::string empty;
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 1);
+  s.SetColor(platform::kBrightWhite, platform::kBlue);
   s.Locate(25, 1);
   s.Print(core::CenterText80(p, empty), false);
 }
@@ -68,12 +68,16 @@ bool AskFirstRun(core::Program& p, bool file_was_short) {
   std::string message = core::GetTextLine(p, file_was_short ? kMessageNew : kTitleNew);
   for (int line : kMessageTail) message += core::GetTextLine(p, line);
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 1);
+  s.SetColor(platform::kBrightWhite, platform::kBlue);
   s.Locate(1, 10);
   s.Print(title, false);
   ClearStatusLine(p);
-  return platform::ShowAlert(p.toolkit, 4, message, 7, 7, 20, 73, "Continue", "Quit", "", 7, 1,
-                             15) == 1;
+  return platform::ShowAlert(p.toolkit, {.mode = 4,
+                                         .text = message,
+                                         .inner = {7, 7, 20, 73},
+                                         .buttons = {"Continue", "Quit", ""},
+                                         .colors = {platform::kWhite, platform::kBlue},
+                                         .highlight = platform::kBrightWhite}) == 1;
 }
 
 void RunFirstRunDialogs(core::Program& p) {

@@ -20,7 +20,7 @@ namespace {
 [[noreturn]] void StopWithoutLibrary(core::Program& p, const std::string& name) {
   system::SwitchClock(p.clock, 0);
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
   s.Print("Lanternkit Text File Not Found!", true);
   s.Print("File name : " + name, true);

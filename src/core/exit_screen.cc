@@ -18,22 +18,22 @@ constexpr std::int16_t kExitScreenLocation = 3;
 void PaintTopBar(Program& p) {
   platform::Screen& s = p.machine.screen();
   s.SetTextArea(1, 1);
-  s.SetColor(11, 1);
+  s.SetColor(platform::kLightCyan, platform::kBlue);
   s.Clear();
   s.Locate(1, 5);
   s.Print(GetTextLine(p, 1), false);
-  s.SetColor(15, 1);
+  s.SetColor(platform::kBrightWhite, platform::kBlue);
   s.Print(" Lanternkit ", false);
-  s.SetColor(11, 1);
+  s.SetColor(platform::kLightCyan, platform::kBlue);
   s.Print(GetTextLine(p, 3), false);
 }
 
 void PaintFarewell(Program& p) {
   platform::Screen& s = p.machine.screen();
   s.SetTextArea(2, platform::kScreenRows);
-  s.SetColor(7, 0);
+  s.SetColor(platform::kWhite, platform::kBlack);
   s.Clear();
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   for (const ExitLine& line : kExitLines) {
     std::string text = TrimBlanks(GetTextLine(p, line.text_line));
     s.Locate(line.row, 1);
@@ -47,7 +47,7 @@ void ShowExitScreen(Program& p) {
   p.errors.ErrorLocation = kExitScreenLocation;
   p.files.CloseAll();
   platform::Screen& s = p.machine.screen();
-  s.SetColor(7, 0);
+  s.SetColor(platform::kWhite, platform::kBlack);
   system::SwitchClock(p.clock, 0);
   config::OpenTextLibrary(p);
   // The whole screen, whatever text area an earlier screen left behind.
@@ -57,7 +57,7 @@ void ShowExitScreen(Program& p) {
   PaintTopBar(p);
   PaintFarewell(p);
   system::WaitTicks(p.clock, kExitPauseTicks);
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Locate(23, 1);
   p.files.CloseAll();
   platform::EndProgram(0);

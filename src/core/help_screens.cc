@@ -15,17 +15,20 @@ constexpr int kHelpWindow = 1;
 
 void OpenHelpWindow(Program& p, const HelpScreen& screen) {
   platform::Toolkit& tk = p.toolkit;
-  platform::OpenWindow(tk, kHelpWindow, screen.row1, screen.col1, screen.row2, screen.col2, 0, 7, 4,
-                       7, 15, platform::kNo, platform::kNo, platform::kNo, platform::kYes, 1, "");
+  platform::OpenWindow(tk, {.handle = kHelpWindow,
+                            .inner = {screen.row1, screen.col1, screen.row2, screen.col2},
+                            .text = {platform::kBlack, platform::kWhite},
+                            .frame = {platform::kRed, platform::kWhite},
+                            .highlight = platform::kBrightWhite});
   platform::SetWindowCursor(tk, 0, 1);
-  platform::SetWindowColors(tk, 4, 7);
+  platform::SetWindowColors(tk, platform::kRed, platform::kWhite);
   platform::PrintInWindow(tk, platform::kPrintCentred, GetTextLine(p, screen.title_line) + " ");
 }
 
 void PrintPage(Program& p, const HelpPage& page) {
   platform::Toolkit& tk = p.toolkit;
   if (!page.follows_on) platform::SetWindowCursor(tk, 2, 1);
-  platform::SetWindowColors(tk, 0, 7);
+  platform::SetWindowColors(tk, platform::kBlack, platform::kWhite);
   for (int line = page.first_line; line <= page.last_line; ++line) {
     platform::PrintInWindow(tk, platform::kPrintCut, GetTextLine(p, line));
   }

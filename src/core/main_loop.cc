@@ -69,7 +69,7 @@ void HandleChoices(Program& p, MainLoopState& state) {
   platform::Toolkit& tk = p.toolkit;
   while (platform::MenuChoice(tk, 2) != 0) {
     platform::Screen& s = p.machine.screen();
-    s.SetColor(15, 1);
+    s.SetColor(platform::kBrightWhite, platform::kBlue);
     s.Locate(kStatusRow, 1);
     s.Print(std::string(platform::kScreenCols, ' '), false);
     platform::MenusOff(tk);
@@ -89,8 +89,12 @@ void RightButton(Program& p, MainLoopState& state) {
   config::OpenTextLibrary(p);
   const std::string question = GetTextLine(p, kExitQuestionLine);
   AlertBeep(p);
-  const int answer =
-      platform::ShowAlert(p.toolkit, 4, question, 10, 27, 12, 52, "Yes", "No", "", 14, 4, 15);
+  const int answer = platform::ShowAlert(p.toolkit, {.mode = 4,
+                                                     .text = question,
+                                                     .inner = {10, 27, 12, 52},
+                                                     .buttons = {"Yes", "No", ""},
+                                                     .colors = {platform::kYellow, platform::kRed},
+                                                     .highlight = platform::kBrightWhite});
   if (answer == 1) Exit(p);
   state.current = SampleMouse(p.toolkit);
 }

@@ -21,11 +21,11 @@ constexpr int kOs2DosMajor = 20;
 // "[KEY] caption" with the key name in light red.
 void PrintKeyHelp(platform::Screen& s, int col, std::string_view key, std::string_view caption) {
   s.Locate(25, col);
-  s.SetColor(7, 1);
+  s.SetColor(platform::kWhite, platform::kBlue);
   s.Print("[", false);
-  s.SetColor(12, 1);
+  s.SetColor(platform::kLightRed, platform::kBlue);
   s.Print(key, false);
-  s.SetColor(7, 1);
+  s.SetColor(platform::kWhite, platform::kBlue);
   s.Print(caption, false);
 }
 
@@ -37,7 +37,7 @@ void PrintIndicator(platform::Screen& s, bool shown, int col, std::string_view t
 
 void PrintIndicators(Program& p) {
   platform::Screen& s = p.machine.screen();
-  s.SetColor(14, 1);
+  s.SetColor(platform::kYellow, platform::kBlue);
   PrintIndicator(s, system::GetDesqViewVersion(p.probes).major > 0, 78, "DV");
   PrintIndicator(s, system::GetDosVersion(p.probes).major >= kOs2DosMajor, 76, "OS/2");
   PrintIndicator(s, system::Get4DosVersion(p.probes).major > 0, 72, "4D");
@@ -60,7 +60,7 @@ void RedrawMainScreen(Program& p) {
 
 void PaintStatusLine(Program& p) {
   platform::Screen& s = p.machine.screen();
-  s.SetColor(7, 1);
+  s.SetColor(platform::kWhite, platform::kBlue);
   s.Locate(25, 1);
   std::string empty;
   s.Print(CenterText80(p, empty), false);

@@ -26,8 +26,13 @@ void Build(Program& p) {
   platform::Toolkit& tk = p.toolkit;
   for (int menu = 1; menu <= kMenuCount; ++menu) DefineMenu(tk, menu);
   const MenuColors& c = kMenuColors;
-  platform::SetMenuColors(tk, c.fore, c.back, c.highlight, c.disabled, c.cursor_fore, c.cursor_back,
-                          c.cursor_highlight);
+  platform::SetMenuColors(tk, {.fore = c.fore,
+                               .back = c.back,
+                               .highlight = c.highlight,
+                               .disabled_fore = c.disabled,
+                               .cursor_fore = c.cursor_fore,
+                               .cursor_back = c.cursor_back,
+                               .cursor_highlight = c.cursor_highlight});
   platform::LayoutMenuBar(tk);
 }
 

@@ -42,10 +42,10 @@ bool IsZeroByteCommand(const std::string& tail) {
 void ShowInitializing(Program& p) {
   platform::Screen& s = p.machine.screen();
   s.SetTextArea(1, platform::kScreenRows);
-  s.SetColor(0, 0);
+  s.SetColor(platform::kBlack, platform::kBlack);
   s.Clear();
   s.Locate(1, 1);
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Print("Initalizing...", true);
 }
 
@@ -54,7 +54,7 @@ void ShowInitializing(Program& p) {
 void RequireSharing(Program& p) {
   if (system::ShareInstalled(p.probes) || system::NovellPresent(p.probes) || p.NsOverride) return;
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
   p.files.CloseAll();
   p.machine.Tone(1000, 1);
@@ -64,7 +64,7 @@ void RequireSharing(Program& p) {
 
 [[noreturn]] void RefuseWithoutTerminal(Program& p) {
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
   s.Print(kNeedsTerminalMessage, true);
   p.files.CloseAll();
@@ -80,7 +80,7 @@ void PrepareScreenForRoad(Program& p) {
     return;
   }
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
 }
 
@@ -89,7 +89,7 @@ void PrepareScreenForRoad(Program& p) {
   system::SwitchClock(p.clock, 0);
   p.actions.show_syntax_screen(p);
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
   p.files.CloseAll();
   platform::EndProgram(0);

@@ -17,7 +17,7 @@ namespace {
 
 void PrintStatus(Program& p, std::string text) {
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 1);
+  s.SetColor(platform::kBrightWhite, platform::kBlue);
   s.Locate(25, 1);
   s.Print(CenterText80(p, text), false);
 }
@@ -41,7 +41,7 @@ void PressAnyKey(Program& p) {
     }
     if (moved || !key.empty()) break;
   }
-  s.SetColor(15, 1);
+  s.SetColor(platform::kBrightWhite, platform::kBlue);
   s.Locate(25, 1);
   s.Print(std::string(platform::kScreenCols, ' '), false);
 }

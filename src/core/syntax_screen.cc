@@ -17,8 +17,11 @@ constexpr int kSyntaxWindow = 1;
 
 void ShowInWindow(Program& p) {
   platform::Toolkit& tk = p.toolkit;
-  platform::OpenWindow(tk, kSyntaxWindow, 6, 5, 20, 75, 0, 7, 4, 7, 15, platform::kNo,
-                       platform::kNo, platform::kNo, platform::kYes, 1, "");
+  platform::OpenWindow(tk, {.handle = kSyntaxWindow,
+                            .inner = {6, 5, 20, 75},
+                            .text = {platform::kBlack, platform::kWhite},
+                            .frame = {platform::kRed, platform::kWhite},
+                            .highlight = platform::kBrightWhite});
   for (const SyntaxText& t : kSyntaxTexts) {
     platform::SetWindowColors(tk, t.fore, t.back);
     platform::SetWindowCursor(tk, t.row, t.col);

@@ -51,7 +51,7 @@ void PrintAt(platform::Screen& s, int row, int col, std::string_view text) {
 
 void PaintTitleBar(Program& p) {
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 1);
+  s.SetColor(platform::kBrightWhite, platform::kBlue);
   std::string empty;
   PrintAt(s, 1, 1, CenterText80(p, empty));
   PrintAt(s, 1, 10, "Lanternkit Package v1.0");
@@ -61,7 +61,7 @@ void PaintTitleBar(Program& p) {
 void PaintBanner(Program& p) {
   config::OpenTextLibrary(p);
   platform::Screen& s = p.machine.screen();
-  s.SetColor(7, 1);
+  s.SetColor(platform::kWhite, platform::kBlue);
   for (int row = kBannerTopRow; row <= kBannerBottomRow; ++row) {
     PrintAt(s, row, kBannerColumn, BannerRow(p, row));
   }
@@ -76,11 +76,11 @@ void Paint(Program& p) {
   s.SetTextArea(1, platform::kScreenRows);
   system::SwitchClock(p.clock, 0);
   PaintTitleBar(p);
-  s.SetColor(0, 0);
+  s.SetColor(platform::kBlack, platform::kBlack);
   const std::string blanks(platform::kScreenCols, ' ');
   for (int row = 2; row <= 24; ++row) PrintAt(s, row, 1, blanks);
   PaintBanner(p);
-  s.SetColor(15, 1);
+  s.SetColor(platform::kBrightWhite, platform::kBlue);
   PrintAt(s, 25, 1, blanks);
   system::SwitchClock(p.clock, clock_on ? 1 : 0);
 }

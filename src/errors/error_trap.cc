@@ -102,7 +102,7 @@ std::string DateLine(core::Program& p) {
   system::SwitchClock(p.clock, 0);
   p.files.CloseAll();
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Locate(23, 1);
   platform::EndProgram(exit_code);
 }
@@ -113,7 +113,7 @@ std::string DateLine(core::Program& p) {
   system::SwitchClock(p.clock, 0);
   p.files.CloseAll();
   platform::Screen& s = p.machine.screen();
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
   s.Print(std::string(core::kProgramTitle) + ": error " + std::to_string(code) + " (" +
               CodeLine(p) + ")",
@@ -123,15 +123,19 @@ std::string DateLine(core::Program& p) {
 }
 
 void PrintAt(platform::Toolkit& tk, int row, int fore, std::string_view text) {
-  platform::SetWindowColors(tk, fore, 7);
+  platform::SetWindowColors(tk, fore, platform::kWhite);
   platform::SetWindowCursor(tk, row, 2);
   platform::PrintInWindow(tk, -1, std::string(text));
 }
 
 void OpenRetryWindow(core::Program& p, const std::string& file) {
   platform::Toolkit& tk = p.toolkit;
-  platform::OpenWindow(tk, kRetryWindow, 14, 12, 19, 68, 0, 7, 4, 7, 15, 0, 0, 0, -1, 1,
-                       " Error !");
+  platform::OpenWindow(tk, {.handle = kRetryWindow,
+                            .inner = {14, 12, 19, 68},
+                            .text = {platform::kBlack, platform::kWhite},
+                            .frame = {platform::kRed, platform::kWhite},
+                            .highlight = platform::kBrightWhite,
+                            .title = " Error !"});
   PrintAt(tk, 1, 4, kPermissionLine);
   PrintAt(tk, 2, 4, "  " + file);
   PrintAt(tk, 4, 0, "  " + CodeLine(p));
@@ -176,7 +180,7 @@ bool PermissionDenied(core::Program& p, TrapInstance instance, const std::string
   p.machine.Tone(1000, 3);
   platform::Screen& s = p.machine.screen();
   ErrorFrame(s);
-  s.SetColor(0, 7);
+  s.SetColor(platform::kBlack, platform::kWhite);
   s.Locate(12, 12);
   s.Print(p.errors.ErrorLines[0], false);
   s.Locate(15, 12);
@@ -237,7 +241,7 @@ TrapMessage MessageFor(core::Program& p, TrapInstance instance, int code,
 }
 
 void ErrorFrame(platform::Screen& s) {
-  const std::uint8_t attr = platform::MakeAttributeByte(4, 7);
+  const std::uint8_t attr = platform::MakeAttributeByte(platform::kRed, platform::kWhite);
   s.PutText(10, 10, "┌──────────────────────── Error! ──────────────────────────┐"_cp437, attr);
   for (int row = 11; row <= 16; ++row) {
     s.PutText(row, 10, "│"_cp437, attr);

@@ -44,7 +44,7 @@ void PrintAt(core::Program& p, int row, int col, const std::string& text) {
 
 void DrawPanel(core::Program& p) {
   Step([&] { config::OpenTextLibrary(p); });
-  p.machine.screen().SetColor(7, 4);
+  p.machine.screen().SetColor(platform::kWhite, platform::kRed);
   Step([&] { PrintAt(p, 20, 50, core::GetTextLineLeftTrimmed(p, 199)); });
   Step([&] { PrintAt(p, 21, 50, core::GetTextLineLeftTrimmed(p, 200)); });
   Step([&] { PrintAt(p, 22, 50, core::GetTextLineLeftTrimmed(p, 200)); });

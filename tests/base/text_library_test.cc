@@ -86,7 +86,8 @@ TEST_F(TextLibraryTest, MissingLibraryStopsWithThreeLines) {
   EXPECT_EQ(s.screen().Text(1, 1, 31), "Lanternkit Text File Not Found!");
   EXPECT_EQ(s.screen().Text(2, 1, 29), "File name : C:\\LK\\Lantkit.dat");
   EXPECT_EQ(s.screen().Text(3, 1, 7), "Exiting");
-  EXPECT_EQ(s.screen().AttrAt(1, 1), platform::MakeAttributeByte(15, 0));
+  EXPECT_EQ(s.screen().AttrAt(1, 1),
+            platform::MakeAttributeByte(platform::kBrightWhite, platform::kBlack));
   EXPECT_FALSE(s.files.IsOpen(2));
 }
 

@@ -33,24 +33,25 @@ TEST(ExitScreenTest, TopBarFarewellLinesAndTheEnd) {
   EXPECT_FALSE(s.p.clock.installed);
   platform::Screen& sc = s.screen();
   EXPECT_EQ(sc.Text(1, 1, 30), "    Line 1 Lanternkit Line 3  ");
-  EXPECT_EQ(sc.AttrAt(1, 1), MakeAttributeByte(11, 1));
-  EXPECT_EQ(sc.AttrAt(1, 5), MakeAttributeByte(11, 1));
-  EXPECT_EQ(sc.AttrAt(1, 12), MakeAttributeByte(15, 1));
-  EXPECT_EQ(sc.AttrAt(1, 23), MakeAttributeByte(11, 1));
-  EXPECT_EQ(sc.AttrAt(1, 80), MakeAttributeByte(11, 1));
+  EXPECT_EQ(sc.AttrAt(1, 1), MakeAttributeByte(platform::kLightCyan, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(1, 5), MakeAttributeByte(platform::kLightCyan, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(1, 12), MakeAttributeByte(platform::kBrightWhite, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(1, 23), MakeAttributeByte(platform::kLightCyan, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(1, 80), MakeAttributeByte(platform::kLightCyan, platform::kBlue));
   for (const ExitLine& l : kExitLines) {
     const std::string text = testing::TestLine(l.text_line);
     const int col = (80 - static_cast<int>(text.size())) / 2 + 1;
     EXPECT_EQ(sc.Text(l.row, col, static_cast<int>(text.size())), text) << l.row;
-    EXPECT_EQ(sc.AttrAt(l.row, col), MakeAttributeByte(15, 0)) << l.row;
+    EXPECT_EQ(sc.AttrAt(l.row, col), MakeAttributeByte(platform::kBrightWhite, platform::kBlack))
+        << l.row;
   }
   EXPECT_EQ(sc.RowText(20), std::string(80, ' '));
-  EXPECT_EQ(sc.AttrAt(20, 1), MakeAttributeByte(7, 0));
+  EXPECT_EQ(sc.AttrAt(20, 1), MakeAttributeByte(platform::kWhite, platform::kBlack));
   EXPECT_EQ(sc.CursorRow(), 23);
   EXPECT_EQ(sc.CursorCol(), 1);
   EXPECT_EQ(sc.TextAreaTop(), 2);
   EXPECT_EQ(sc.TextAreaBottom(), 25);
-  EXPECT_EQ(sc.Attribute(), MakeAttributeByte(15, 0));
+  EXPECT_EQ(sc.Attribute(), MakeAttributeByte(platform::kBrightWhite, platform::kBlack));
   EXPECT_FALSE(s.files.IsOpen(kTextLibraryChannel));
   EXPECT_EQ(s.p.errors.ErrorLocation, 3);
 }

@@ -96,8 +96,8 @@ TEST_F(HelpScreensTest, WindowFrameAndCentredTitle) {
   ASSERT_NE(at, std::string::npos) << top;
   // Centred over the 75 inner columns 3..77.
   EXPECT_NEAR(static_cast<double>(at) + 1 + 4.5, 40.0, 1.0);
-  EXPECT_EQ(inside, platform::MakeAttributeByte(0, 7));
-  EXPECT_EQ(frame, platform::MakeAttributeByte(4, 7));
+  EXPECT_EQ(inside, platform::MakeAttributeByte(platform::kBlack, platform::kWhite));
+  EXPECT_EQ(frame, platform::MakeAttributeByte(platform::kRed, platform::kWhite));
 }
 
 TEST_F(HelpScreensTest, EscOrRightButtonClosesAtOnceAndGivesTheScreenBack) {

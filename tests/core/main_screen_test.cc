@@ -18,15 +18,15 @@ TEST(StatusLineTest, KeyHelpInItsColours) {
   EXPECT_EQ(sc.Text(25, 10, 9), "[F1] Help");
   EXPECT_EQ(sc.Text(25, 30, 17), "[F2] HotKeys Help");
   EXPECT_EQ(sc.Text(25, 60, 10), "[ESC] Exit");
-  EXPECT_EQ(sc.AttrAt(25, 1), MakeAttributeByte(7, 1));
-  EXPECT_EQ(sc.AttrAt(25, 10), MakeAttributeByte(7, 1));
-  EXPECT_EQ(sc.AttrAt(25, 11), MakeAttributeByte(12, 1));
-  EXPECT_EQ(sc.AttrAt(25, 12), MakeAttributeByte(12, 1));
-  EXPECT_EQ(sc.AttrAt(25, 13), MakeAttributeByte(7, 1));
-  EXPECT_EQ(sc.AttrAt(25, 31), MakeAttributeByte(12, 1));
-  EXPECT_EQ(sc.AttrAt(25, 63), MakeAttributeByte(12, 1));
-  EXPECT_EQ(sc.AttrAt(25, 64), MakeAttributeByte(7, 1));
-  EXPECT_EQ(sc.AttrAt(25, 80), MakeAttributeByte(7, 1));
+  EXPECT_EQ(sc.AttrAt(25, 1), MakeAttributeByte(platform::kWhite, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(25, 10), MakeAttributeByte(platform::kWhite, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(25, 11), MakeAttributeByte(platform::kLightRed, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(25, 12), MakeAttributeByte(platform::kLightRed, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(25, 13), MakeAttributeByte(platform::kWhite, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(25, 31), MakeAttributeByte(platform::kLightRed, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(25, 63), MakeAttributeByte(platform::kLightRed, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(25, 64), MakeAttributeByte(platform::kWhite, platform::kBlue));
+  EXPECT_EQ(sc.AttrAt(25, 80), MakeAttributeByte(platform::kWhite, platform::kBlue));
   EXPECT_EQ(sc.CursorRow(), 25);  // nothing scrolled
 }
 
@@ -71,7 +71,7 @@ TEST(StatusLineTest, IndicatorsShowWhatTheProbesFindAtEveryRepaint) {
     EXPECT_EQ(s.screen().Text(25, 1, 8), c.left) << c.name;
     EXPECT_EQ(s.screen().Text(25, 71, 10), c.right) << c.name;
     if (c.left[1] == 'D') {
-      EXPECT_EQ(s.screen().AttrAt(25, 2), MakeAttributeByte(14, 1));
+      EXPECT_EQ(s.screen().AttrAt(25, 2), MakeAttributeByte(platform::kYellow, platform::kBlue));
     }
   }
 }
@@ -115,7 +115,7 @@ TEST(RedrawTest, MenuBarDateBannerAndMemoryPanel) {
   EXPECT_EQ(sc.Text(20, 50, 8), "Line 199");
   EXPECT_EQ(sc.Text(21, 60, 12), "Line 202NONE");
   EXPECT_EQ(sc.Text(22, 57, 13), "Line 203 600K");
-  EXPECT_EQ(sc.AttrAt(22, 57), MakeAttributeByte(7, 4));
+  EXPECT_EQ(sc.AttrAt(22, 57), MakeAttributeByte(platform::kWhite, platform::kRed));
   EXPECT_EQ(sc.Text(25, 10, 9), "[F1] Help");
   EXPECT_EQ(s.toolkit.menus.shortcuts.size(), 19u);
   EXPECT_TRUE(s.machine.MouseVisible());

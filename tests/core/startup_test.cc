@@ -80,7 +80,8 @@ TEST(StartupTest, AnyOtherCommandLineShowsTheSyntaxAndEnds) {
     EXPECT_EQ(s.Run(tail), 0) << tail;
     EXPECT_EQ(s.Actions(), std::vector<std::string>{"syntax screen"}) << tail;
     EXPECT_EQ(s.screen().RowText(1), std::string(80, ' '));
-    EXPECT_EQ(s.screen().AttrAt(1, 1), platform::MakeAttributeByte(15, 0));
+    EXPECT_EQ(s.screen().AttrAt(1, 1),
+              platform::MakeAttributeByte(platform::kBrightWhite, platform::kBlack));
     EXPECT_FALSE(s.files.IsOpen(kTextLibraryChannel));
   }
 }
@@ -123,7 +124,7 @@ TEST(StartupTest, EmptyCommandLineShowsTheMainScreen) {
   EXPECT_EQ(sc.Text(1, 45, 17), "December 22, 2026");
   EXPECT_TRUE(s.p.clock.installed);
   EXPECT_EQ(s.p.clock.screen_col, 70);
-  EXPECT_EQ(s.p.clock.attribute, platform::MakeAttributeByte(14, 1));
+  EXPECT_EQ(s.p.clock.attribute, platform::MakeAttributeByte(platform::kYellow, platform::kBlue));
   EXPECT_EQ(sc.Text(25, 1, 20), " DS      [F1] Help  ");
   EXPECT_EQ(sc.Text(9, 20, 8), "Line 204");
 }

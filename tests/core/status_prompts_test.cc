@@ -32,7 +32,8 @@ TEST_F(StatusPromptsTest, PressAnyKeyWithoutInputCountsToFiveIn90Ticks) {
   EXPECT_EQ(counts, (std::set<std::string>{" 1 ", " 2 ", " 3 ", " 4 ", " 5 "}));
   EXPECT_EQ(prompt, "Press a key to continue");
   EXPECT_EQ(s.screen().RowText(25), std::string(80, ' '));
-  EXPECT_EQ(s.screen().AttrAt(25, 1), platform::MakeAttributeByte(15, 1));
+  EXPECT_EQ(s.screen().AttrAt(25, 1),
+            platform::MakeAttributeByte(platform::kBrightWhite, platform::kBlue));
 }
 
 TEST_F(StatusPromptsTest, PressAnyKeyTakesAKeyAtTheNextCount) {
@@ -85,7 +86,8 @@ TEST_F(StatusPromptsTest, PageKeyShowsLine215AndKeepsIt) {
   s.host.KeyAt(0.3, "q");
   WaitForPageKey(s.p);
   EXPECT_EQ(s.screen().Text(25, 37, 8), "Line 215");
-  EXPECT_EQ(s.screen().AttrAt(25, 1), platform::MakeAttributeByte(15, 1));
+  EXPECT_EQ(s.screen().AttrAt(25, 1),
+            platform::MakeAttributeByte(platform::kBrightWhite, platform::kBlue));
 }
 
 TEST_F(StatusPromptsTest, LeftButtonHeldWhenThePageOpensTurnsItAtOnce) {

@@ -37,7 +37,7 @@ TEST(SyntaxScreenTest, FixedTextsInTheirPlacesAndColours) {
   };
   for (const Place& pl : places) {
     EXPECT_EQ(view.Text(pl.row, pl.col, static_cast<int>(pl.text.size())), pl.text);
-    EXPECT_EQ(view.AttrAt(pl.row, pl.col), MakeAttributeByte(pl.fore, 7));
+    EXPECT_EQ(view.AttrAt(pl.row, pl.col), MakeAttributeByte(pl.fore, platform::kWhite));
   }
   // The centred ones, over the 71 inner columns 5..75.
   const auto centred = [&](int row, std::string_view text, int fore) {
@@ -45,7 +45,8 @@ TEST(SyntaxScreenTest, FixedTextsInTheirPlacesAndColours) {
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_NEAR(static_cast<double>(at) + 1 + (static_cast<double>(text.size()) - 1) / 2, 40.0, 1.0)
         << text;
-    EXPECT_EQ(view.AttrAt(row, static_cast<int>(at) + 1), MakeAttributeByte(fore, 7)) << text;
+    EXPECT_EQ(view.AttrAt(row, static_cast<int>(at) + 1), MakeAttributeByte(fore, platform::kWhite))
+        << text;
   };
   centred(5, " Lanternkit v1.0  Syntax Information ", 4);
   centred(7, "Lanternkit Syntax : ", 1);

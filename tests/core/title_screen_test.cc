@@ -24,16 +24,16 @@ TEST_F(TitleScreenTest, TitleBarDesktopAndStatusBar) {
   PaintTitleScreen(s.p);
   platform::Screen& sc = s.screen();
   EXPECT_EQ(sc.Text(1, 10, 23), "Lanternkit Package v1.0");
-  EXPECT_EQ(sc.AttrAt(1, 10), MakeAttributeByte(15, 1));
+  EXPECT_EQ(sc.AttrAt(1, 10), MakeAttributeByte(platform::kBrightWhite, platform::kBlue));
   EXPECT_EQ(sc.Text(1, 45, 17), "December 22, 2026");
-  EXPECT_EQ(sc.AttrAt(1, 1), MakeAttributeByte(15, 1));
+  EXPECT_EQ(sc.AttrAt(1, 1), MakeAttributeByte(platform::kBrightWhite, platform::kBlue));
   EXPECT_EQ(sc.RowText(25), std::string(80, ' '));
-  EXPECT_EQ(sc.AttrAt(25, 80), MakeAttributeByte(15, 1));
+  EXPECT_EQ(sc.AttrAt(25, 80), MakeAttributeByte(platform::kBrightWhite, platform::kBlue));
   for (int row : {2, 8, 17, 24}) {
     EXPECT_EQ(sc.RowText(row), std::string(80, ' ')) << row;
-    EXPECT_EQ(sc.AttrAt(row, 1), MakeAttributeByte(0, 0)) << row;
+    EXPECT_EQ(sc.AttrAt(row, 1), MakeAttributeByte(platform::kBlack, platform::kBlack)) << row;
   }
-  EXPECT_EQ(sc.AttrAt(9, 19), MakeAttributeByte(0, 0));
+  EXPECT_EQ(sc.AttrAt(9, 19), MakeAttributeByte(platform::kBlack, platform::kBlack));
   EXPECT_EQ(s.p.errors.ErrorLocation, 4);
 }
 
@@ -51,13 +51,15 @@ TEST_F(TitleScreenTest, BannerRowsFromColumn20) {
   };
   for (const auto& [row, text] : rows) {
     EXPECT_EQ(sc.Text(row, kBannerColumn, static_cast<int>(text.size())), text) << row;
-    EXPECT_EQ(sc.AttrAt(row, kBannerColumn), MakeAttributeByte(7, 1)) << row;
+    EXPECT_EQ(sc.AttrAt(row, kBannerColumn), MakeAttributeByte(platform::kWhite, platform::kBlue))
+        << row;
   }
   for (int row : {13, 14}) {
     const std::string text = sc.Text(row, kBannerColumn, kBannerWidth);
     EXPECT_EQ(text.front(), '\xdb') << row;
     EXPECT_EQ(text.back(), '\xdb') << row;
-    EXPECT_EQ(sc.AttrAt(row, kBannerColumn + kBannerWidth - 1), MakeAttributeByte(7, 1));
+    EXPECT_EQ(sc.AttrAt(row, kBannerColumn + kBannerWidth - 1),
+              MakeAttributeByte(platform::kWhite, platform::kBlue));
   }
 }
 

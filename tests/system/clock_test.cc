@@ -29,7 +29,7 @@ class ClockTest : public ::testing::Test {
                                .refresh_ticks = 9,
                                .row = 1,
                                .column = 70,
-                               .attribute = MakeAttribute(14, 1),
+                               .attribute = MakeAttribute(platform::kYellow, platform::kBlue),
                                .write_mode = 0});
     SwitchClock(h.p.clock, 1);
     ClockTick(h.p.clock);
@@ -242,11 +242,11 @@ TEST(WaitTicksTest, CountsChangesOfTheTickCount) {
 }
 
 TEST(MakeAttributeTest, ComposesForegroundBackgroundAndBlink) {
-  EXPECT_EQ(MakeAttribute(14, 1), 30);
-  EXPECT_EQ(MakeAttribute(15, 4), 0x4F);
-  EXPECT_EQ(MakeAttribute(0, 7), 0x70);
-  EXPECT_EQ(MakeAttribute(16 + 4, 7), 0xF4);
-  EXPECT_EQ(MakeAttribute(31, 0), 0x8F);
+  EXPECT_EQ(MakeAttribute(platform::kYellow, platform::kBlue), 30);
+  EXPECT_EQ(MakeAttribute(platform::kBrightWhite, platform::kRed), 0x4F);
+  EXPECT_EQ(MakeAttribute(platform::kBlack, platform::kWhite), 0x70);
+  EXPECT_EQ(MakeAttribute(16 + 4, platform::kWhite), 0xF4);
+  EXPECT_EQ(MakeAttribute(31, platform::kBlack), 0x8F);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST(MemoryDisplayTest, PanelOverTheTitleScreen) {
   EXPECT_EQ(sc.Text(23, 50, 8), "Line 201");
   EXPECT_EQ(sc.Text(21, 60, 14), "Line 202 1024K");
   EXPECT_EQ(sc.Text(22, 57, 13), "Line 203 598K");
-  EXPECT_EQ(sc.AttrAt(20, 50), MakeAttributeByte(7, 4));
-  EXPECT_EQ(sc.AttrAt(22, 69), MakeAttributeByte(7, 4));
+  EXPECT_EQ(sc.AttrAt(20, 50), MakeAttributeByte(platform::kWhite, platform::kRed));
+  EXPECT_EQ(sc.AttrAt(22, 69), MakeAttributeByte(platform::kWhite, platform::kRed));
   EXPECT_EQ(s.p.errors.ErrorLocation, 4);  // the title screen set it last
   EXPECT_TRUE(s.machine.MouseVisible());
 }
@@ -53,7 +53,7 @@ TEST(MemoryDisplayTest, SwitchedOffOnlyTheTitleScreen) {
   DrawMemoryDisplay(s.p);
   EXPECT_EQ(s.screen().Text(9, 20, 8), "Line 204");
   EXPECT_EQ(s.screen().RowText(20), std::string(80, ' '));
-  EXPECT_EQ(s.screen().AttrAt(20, 50), MakeAttributeByte(0, 0));
+  EXPECT_EQ(s.screen().AttrAt(20, 50), MakeAttributeByte(platform::kBlack, platform::kBlack));
 }
 
 // A machine whose memory figure cannot be had.

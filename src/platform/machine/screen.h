@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/machine/colors.h"
+
 namespace lk::platform {
 
 inline constexpr int kScreenRows = 25;

@@ -159,9 +159,10 @@ struct AlertWait {
 
 }  // namespace
 
-int ShowAlert(Toolkit& tk, int mode, std::string_view text, int row1, int col1, int row2, int col2,
-              std::string_view button1, std::string_view button2, std::string_view button3,
-              int fore, int back, int highlight) {
+int ShowAlert(Toolkit& tk, const AlertSpec& alert) {
+  const auto [row1, col1, row2, col2] = alert.inner;
+  const auto [button1, button2, button3] = alert.buttons;
+  const std::string_view text = alert.text;
   if (!InsideFits(row1, col1, row2, col2)) return 0;
   if (!tk.machine.host().Interactive())
     return AnswerWithoutTerminal(tk, text, button1, button2, button3);
@@ -180,9 +181,13 @@ int ShowAlert(Toolkit& tk, int mode, std::string_view text, int row1, int col1, 
     buttons[i].face =
         LoosePushButton(buttons[i].face.caption, buttons[i].face.state, height, cols[i]);
   }
-  OpenWindow(tk, handle, row1, col1, row2, col2, fore, back, fore, back, highlight, kNo, kNo, kNo,
-             kYes, 2, "");
-  const int print_mode = mode >= 1 && mode <= 4 ? mode : kPrintCentred;
+  OpenWindow(tk, {.handle = handle,
+                  .inner = alert.inner,
+                  .text = alert.colors,
+                  .frame = alert.colors,
+                  .highlight = alert.highlight,
+                  .border = kDoubleLine});
+  const int print_mode = alert.mode >= 1 && alert.mode <= 4 ? alert.mode : kPrintCentred;
   for (const std::string& line : SplitLines(text)) {
     if (tk.windows.slot[handle].cursor_row >= height) break;
     PrintInWindow(tk, print_mode, line);

@@ -18,8 +18,14 @@ namespace lk::platform {
 // without "Cancel", and 0 without showing anything when the inside does not
 // fit rows 3..24 and columns 2..79, has fewer than two rows, is too narrow for
 // the buttons, or no window handle is free.
-int ShowAlert(Toolkit& tk, int mode, std::string_view text, int row1, int col1, int row2, int col2,
-              std::string_view button1, std::string_view button2, std::string_view button3,
-              int fore, int back, int highlight);
+struct AlertSpec {
+  int mode = 4;
+  std::string_view text;
+  Rect inner;
+  std::array<std::string_view, 3> buttons = {"", "", ""};
+  Colors colors = {kBlack, kWhite};
+  int highlight = kBrightWhite;
+};
+int ShowAlert(Toolkit& tk, const AlertSpec& alert);
 
 }  // namespace lk::platform

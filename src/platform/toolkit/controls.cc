@@ -157,7 +157,7 @@ std::uint8_t FocusAttribute(int fore, int back, int highlight) {
   for (int bg : {highlight & 7, fore & 7, 7, 0}) {
     if (bg != (back & 7)) return MakeAttributeByte(back & 15, bg);
   }
-  return MakeAttributeByte(back & 15, 0);
+  return MakeAttributeByte(back & 15, kBlack);
 }
 
 Button LoosePushButton(std::string_view caption, int state, int row, int col) {
@@ -194,8 +194,8 @@ std::vector<int> ButtonRowColumns(const std::vector<int>& widths, int width) {
   return cols;
 }
 
-void AddButton(Toolkit& tk, int handle, int state, std::string_view caption, int row1, int col1,
-               int row2, int col2, int kind) {
+void AddButton(Toolkit& tk, const ButtonSpec& spec) {
+  const auto [handle, state, caption, area, kind] = spec;
   if (!StateAllowed(kind, state)) ToolkitFatal(tk, kBadButtonMessage);
   const int window = CurrentWindow(tk);
   if (window == 0 || handle < 1 || handle > kMaxButtons || kind == 5) return;
@@ -206,12 +206,13 @@ void AddButton(Toolkit& tk, int handle, int state, std::string_view caption, int
   b.kind = kind;
   b.state = state;
   b.caption = std::string(caption.substr(0, kMaxCaptionLength));
-  PlaceButton(b, row1, col1, row2, col2);
+  PlaceButton(b, area.row1, area.col1, area.row2, area.col2);
   DrawButton(tk, handle, false);
 }
 
-void AddEditField(Toolkit& tk, int handle, std::string_view text, int row, int col, int fore,
-                  int back, int visible_length, int max_length) {
+void AddEditField(Toolkit& tk, const EditFieldSpec& spec) {
+  const auto [handle, text, row, col, colors, visible_length, max_length] = spec;
+  const auto [fore, back] = colors;
   const int window = CurrentWindow(tk);
   if (window == 0 || handle < 1 || handle > kMaxEditFields) return;
   const Window& w = tk.windows.slot[window];

@@ -69,14 +69,28 @@ struct ControlTable {
 // buttons. A kind or state outside those ends the program with the toolkit's
 // fatal message. row2/col2 of 0 let a captioned button take its own size.
 // Nothing happens without a current window or for a handle outside 1..50.
-void AddButton(Toolkit& tk, int handle, int state, std::string_view caption, int row1, int col1,
-               int row2, int col2, int kind);
+struct ButtonSpec {
+  int handle = 1;
+  int state = kButtonNormal;
+  std::string_view caption;
+  Rect area;  // window-relative
+  int kind = kPushButton;
+};
+void AddButton(Toolkit& tk, const ButtonSpec& button);
 // Adds a one-line edit field to the current window: `text` cut to
 // `max_length` (1..255), shown `visible_length` wide (cut at the inside's right
 // edge); fore = back = 0 take the window's text colours. On a sizable window
 // it prints the toolkit's message and adds nothing.
-void AddEditField(Toolkit& tk, int handle, std::string_view text, int row, int col, int fore,
-                  int back, int visible_length, int max_length);
+struct EditFieldSpec {
+  int handle = 1;
+  std::string_view text;
+  int row = 1;  // window-relative
+  int col = 1;
+  Colors colors = {0, 0};  // 0 on 0: the window's text colours
+  int visible_length = 1;
+  int max_length = kMaxEditLength;
+};
+void AddEditField(Toolkit& tk, const EditFieldSpec& field);
 // The field's current text, "" for an unknown handle.
 std::string ReadEditField(const Toolkit& tk, int handle);
 // A button's state (check box on/off, scroll bar position), 0 when unknown.

@@ -244,16 +244,21 @@ struct ListBox {
 
 }  // namespace
 
-int ShowListBox(Toolkit& tk, const std::vector<std::string>& items, int count, int width,
-                std::string_view title, int fore, int back, int highlight) {
-  count = std::min(count, static_cast<int>(items.size()));
+int ShowListBox(Toolkit& tk, const ListBoxSpec& list) {
+  const std::vector<std::string>& items = list.items;
+  const std::string_view title = list.title;
+  const int count = std::min(list.count, static_cast<int>(items.size()));
   if (count <= 0 || !tk.machine.host().Interactive()) return 0;  // no terminal: as Cancel
-  width = std::clamp(width, kListMinWidth, kListMaxWidth);
+  const int width = std::clamp(list.width, kListMinWidth, kListMaxWidth);
   const int inner = width + kMargins;
   const int col1 = kCentreCol + 1 - (inner + 1) / 2;
   const std::string framed_title = title.empty() ? std::string() : " " + std::string(title) + " ";
-  OpenWindow(tk, kHandle, kTopRow, col1, kBottomRow, col1 + inner - 1, fore, back, fore, back,
-             highlight, kNo, kNo, kNo, kYes, 1, framed_title);
+  OpenWindow(tk, {.handle = kHandle,
+                  .inner = {kTopRow, col1, kBottomRow, col1 + inner - 1},
+                  .text = list.colors,
+                  .frame = list.colors,
+                  .highlight = list.highlight,
+                  .title = framed_title});
   DrawWindowBox(tk, 1, kItemCol - 1, kFirstItemRow + kListVisibleRows, kItemCol + width);
   ListBox box{tk, items, count, width};
   const std::vector<int> cols = ButtonRowColumns({6, 10}, inner);

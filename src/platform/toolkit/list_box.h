@@ -24,7 +24,14 @@ inline constexpr int kListMaxWidth = 55;
 // width (held within 14..55) is the width of the item column. Returns the
 // chosen item's number, 0 for Cancel or Esc, and 0 at once when there are no
 // items.
-int ShowListBox(Toolkit& tk, const std::vector<std::string>& items, int count, int width,
-                std::string_view title, int fore, int back, int highlight);
+struct ListBoxSpec {
+  const std::vector<std::string>& items;
+  int count = 0;
+  int width = kListMinWidth;
+  std::string_view title;
+  Colors colors = {kBlack, kWhite};
+  int highlight = kBrightWhite;
+};
+int ShowListBox(Toolkit& tk, const ListBoxSpec& list);
 
 }  // namespace lk::platform

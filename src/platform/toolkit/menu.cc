@@ -112,11 +112,7 @@ void SetShortcutKey(Toolkit& tk, int menu, int item, std::string_view key) {
   }
 }
 
-void SetMenuColors(Toolkit& tk, int fore, int back, int highlight, int disabled_fore,
-                   int cursor_fore, int cursor_back, int cursor_highlight) {
-  tk.menus.colors = {fore,        back,        highlight,       disabled_fore,
-                     cursor_fore, cursor_back, cursor_highlight};
-}
+void SetMenuColors(Toolkit& tk, const MenuColors& colors) { tk.menus.colors = colors; }
 
 void LayoutMenuBar(Toolkit& tk) {
   int col = kFirstTitleCol;

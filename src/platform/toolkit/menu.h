@@ -60,13 +60,13 @@ struct ShortcutKey {
 };
 
 struct MenuColors {
-  int fore = 0;
-  int back = 7;
-  int highlight = 4;
-  int disabled_fore = 8;
-  int cursor_fore = 7;
-  int cursor_back = 0;
-  int cursor_highlight = 15;
+  int fore = kBlack;
+  int back = kWhite;
+  int highlight = kRed;
+  int disabled_fore = kGrey;
+  int cursor_fore = kWhite;
+  int cursor_back = kBlack;
+  int cursor_highlight = kBrightWhite;
 };
 
 struct MenuSystem {
@@ -90,8 +90,7 @@ void SetMenuItem(Toolkit& tk, int menu, int item, int state, std::string_view te
 // and the scan code), to an item, replacing that item's earlier binding. A
 // 26th binding and malformed keys are ignored.
 void SetShortcutKey(Toolkit& tk, int menu, int item, std::string_view key);
-void SetMenuColors(Toolkit& tk, int fore, int back, int highlight, int disabled_fore,
-                   int cursor_fore, int cursor_back, int cursor_highlight);
+void SetMenuColors(Toolkit& tk, const MenuColors& colors);
 // Places the titles and pull-downs. Titles that do not fit in 80 columns end
 // the program with the toolkit's fatal message.
 void LayoutMenuBar(Toolkit& tk);

@@ -6,12 +6,29 @@
 // yes on input).
 #pragma once
 
+#include <array>
+#include <string_view>
+
+#include "platform/machine/colors.h"
+
 namespace lk::platform {
 
 struct Toolkit;
 
+// Cells from row1, col1 to row2, col2, both corners included.
+struct Rect {
+  int row1 = 0;
+  int col1 = 0;
+  int row2 = 0;
+  int col2 = 0;
+};
+
 inline constexpr int kYes = -1;
 inline constexpr int kNo = 0;
+
+// Window borders.
+inline constexpr int kSingleLine = 1;
+inline constexpr int kDoubleLine = 2;
 
 inline constexpr int kMaxWindows = 10;
 inline constexpr int kMaxButtons = 50;

@@ -158,9 +158,9 @@ int NextFreeWindow(const Toolkit& tk) {
   return 0;
 }
 
-bool OpenWindow(Toolkit& tk, int handle, int row1, int col1, int row2, int col2, int text_fore,
-                int text_back, int frame_fore, int frame_back, int highlight, int movable,
-                int closable, int sizable, int modal, int border_style, std::string_view title) {
+bool OpenWindow(Toolkit& tk, const WindowSpec& spec) {
+  const int handle = spec.handle;
+  const auto [row1, col1, row2, col2] = spec.inner;
   if (!ValidHandle(handle)) return false;
   if (row1 < kWindowTopRow || row2 > kWindowBottomRow || row1 > row2) return false;
   if (col1 < kWindowLeftCol || col2 > kWindowRightCol || col1 > col2) return false;
@@ -172,17 +172,17 @@ bool OpenWindow(Toolkit& tk, int handle, int row1, int col1, int row2, int col2,
   w.col1 = col1;
   w.row2 = row2;
   w.col2 = col2;
-  w.text_fore = w.fore = text_fore;
-  w.text_back = w.back = text_back;
-  w.frame_fore = frame_fore;
-  w.frame_back = frame_back;
-  w.highlight = highlight;
-  w.movable = movable != 0;
-  w.closable = closable != 0;
-  w.sizable = sizable != 0;
-  w.modal = modal != 0;
-  w.border_style = border_style;
-  w.title = std::string(title);
+  w.text_fore = w.fore = spec.text.fore;
+  w.text_back = w.back = spec.text.back;
+  w.frame_fore = spec.frame.fore;
+  w.frame_back = spec.frame.back;
+  w.highlight = spec.highlight;
+  w.movable = spec.movable != 0;
+  w.closable = spec.closable != 0;
+  w.sizable = spec.sizable != 0;
+  w.modal = spec.modal != 0;
+  w.border_style = spec.border;
+  w.title = std::string(spec.title);
   w.under = SaveUnder(tk.screen(), w);
   DrawWindow(tk.screen(), w);
   tk.windows.stack.push_back(handle);

@@ -73,9 +73,20 @@ int NextFreeWindow(const Toolkit& tk);
 // current with its cursor at 1,1 and its text colours. Returns false, and does
 // nothing, for a handle outside 1..10 or an inside outside rows 3..24 and
 // columns 2..79. Yes/no arguments are -1/0.
-bool OpenWindow(Toolkit& tk, int handle, int row1, int col1, int row2, int col2, int text_fore,
-                int text_back, int frame_fore, int frame_back, int highlight, int movable,
-                int closable, int sizable, int modal, int border_style, std::string_view title);
+struct WindowSpec {
+  int handle = 1;
+  Rect inner;  // the inside; the frame lies one cell outside it
+  Colors text = {kBlack, kWhite};
+  Colors frame = {kBlack, kWhite};
+  int highlight = kBrightWhite;
+  int movable = kNo;
+  int closable = kNo;
+  int sizable = kNo;
+  int modal = kYes;
+  int border = kSingleLine;
+  std::string_view title;
+};
+bool OpenWindow(Toolkit& tk, const WindowSpec& w);
 // Removes the window, its buttons and edit fields, and restores the screen
 // under it. Unknown or closed handles are ignored.
 void CloseWindow(Toolkit& tk, int handle);

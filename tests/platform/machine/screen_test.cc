@@ -12,7 +12,7 @@ std::string Trimmed(const Screen& s, int row) {
 
 TEST(ScreenTest, PrintWritesInTheCurrentColourAndMovesTheCursor) {
   Screen s;
-  s.SetColor(14, 1);
+  s.SetColor(kYellow, kBlue);
   s.Locate(3, 5);
   s.Print("Hi", false);
   EXPECT_EQ(s.Text(3, 5, 2), "Hi");
@@ -24,8 +24,8 @@ TEST(ScreenTest, PrintWritesInTheCurrentColourAndMovesTheCursor) {
 }
 
 TEST(ScreenTest, BlinkingForegroundSetsBitSeven) {
-  EXPECT_EQ(MakeAttributeByte(14, 1), 30);
-  EXPECT_EQ(MakeAttributeByte(16 + 15, 4), 0xCF);
+  EXPECT_EQ(MakeAttributeByte(kYellow, kBlue), 30);
+  EXPECT_EQ(MakeAttributeByte(16 + 15, kRed), 0xCF);
 }
 
 TEST(ScreenTest, LastColumnLeavesTheCursorPending) {
@@ -67,7 +67,7 @@ TEST(ScreenTest, ClearBlanksOnlyTheTextAreaInTheCurrentColour) {
   Screen s;
   s.PutText(1, 1, "keep", 0x07);
   s.SetTextArea(2, 25);
-  s.SetColor(7, 4);
+  s.SetColor(kWhite, kRed);
   s.Clear();
   EXPECT_EQ(Trimmed(s, 1), "keep");
   EXPECT_EQ(s.AttrAt(2, 1), 0x47);

@@ -15,7 +15,12 @@ struct AlertTest : ToolkitTest {
 
   // A Yes / No / Cancel question at inner rows 10..12, columns 20..60.
   int Ask(std::string_view b3 = "Cancel") {
-    return ShowAlert(tk, 4, "Really?", 10, 20, 12, 60, "Yes", "No", b3, 0, 7, 15);
+    return ShowAlert(tk, {.mode = 4,
+                          .text = "Really?",
+                          .inner = {10, 20, 12, 60},
+                          .buttons = {"Yes", "No", b3},
+                          .colors = {kBlack, kWhite},
+                          .highlight = kBrightWhite});
   }
 };
 
@@ -27,8 +32,12 @@ TEST_F(AlertTest, LooksAndRestoresTheScreen) {
     row12 = screen().Text(12, 20, 41);
   });
   host.KeyAt(host.Elapsed() + 0.2, "\r");
-  EXPECT_EQ(ShowAlert(tk, 4, "Edit or View File:|C:\\PCB\\X.TXT", 10, 10, 13, 70, "Edit", "View",
-                      "Delete", 0, 7, 15),
+  EXPECT_EQ(ShowAlert(tk, {.mode = 4,
+                           .text = "Edit or View File:|C:\\PCB\\X.TXT",
+                           .inner = {10, 10, 13, 70},
+                           .buttons = {"Edit", "View", "Delete"},
+                           .colors = {kBlack, kWhite},
+                           .highlight = kBrightWhite}),
             1);
   EXPECT_EQ(screen().Cells(), before);
 
@@ -44,7 +53,12 @@ TEST_F(AlertTest, LinesSplitAtBarsAndCentre) {
     for (int i = 0; i < 3; ++i) rows[i] = Trimmed(10 + i, 10, 61);
   });
   host.KeyAt(host.Elapsed() + 0.2, "\r");
-  ShowAlert(tk, 4, "Delete File?|C:\\A.TXT", 10, 10, 13, 70, "Yes", "No", "", 14, 4, 15);
+  ShowAlert(tk, {.mode = 4,
+                 .text = "Delete File?|C:\\A.TXT",
+                 .inner = {10, 10, 13, 70},
+                 .buttons = {"Yes", "No", ""},
+                 .colors = {kYellow, kRed},
+                 .highlight = kBrightWhite});
   EXPECT_EQ(rows[0], std::string(24, ' ') + "Delete File?");
   EXPECT_EQ(rows[1], std::string(26, ' ') + "C:\\A.TXT");
   EXPECT_EQ(rows[2], "");
@@ -83,7 +97,13 @@ TEST_F(AlertTest, EscTakesCancelInAnyCaseElseGivesZero) {
   host.Key("\x1b");
   EXPECT_EQ(Ask("cANCEL"), 3);
   host.Key("\x1b");
-  EXPECT_EQ(ShowAlert(tk, 4, "q", 10, 20, 12, 60, "Cancel", "", "", 0, 7, 15), 1);
+  EXPECT_EQ(ShowAlert(tk, {.mode = 4,
+                           .text = "q",
+                           .inner = {10, 20, 12, 60},
+                           .buttons = {"Cancel", "", ""},
+                           .colors = {kBlack, kWhite},
+                           .highlight = kBrightWhite}),
+            1);
   host.Key("\x1b");
   EXPECT_EQ(Ask(""), 0);
   host.Key("\x1b");
@@ -95,13 +115,25 @@ TEST_F(AlertTest, EmptyFirstCaptionGivesASingleOk) {
   machine.SetTickHandler([&] { row = Trimmed(13, 10, 61); });
   host.KeyAt(host.Elapsed() + 0.2, "\t");
   host.KeyAt(host.Elapsed() + 0.3, "\r");
-  EXPECT_EQ(ShowAlert(tk, 4, "File deleted:|X", 10, 10, 13, 70, "", "No", "Maybe", 0, 7, 15), 1);
+  EXPECT_EQ(ShowAlert(tk, {.mode = 4,
+                           .text = "File deleted:|X",
+                           .inner = {10, 10, 13, 70},
+                           .buttons = {"", "No", "Maybe"},
+                           .colors = {kBlack, kWhite},
+                           .highlight = kBrightWhite}),
+            1);
   EXPECT_EQ(row, std::string(27, ' ') + "< OK >");
 }
 
 TEST_F(AlertTest, EmptyMiddleCaptionKeepsTheNumbering) {
   host.Type("\t\r");
-  EXPECT_EQ(ShowAlert(tk, 4, "q", 10, 20, 12, 60, "One", "", "Three", 0, 7, 15), 3);
+  EXPECT_EQ(ShowAlert(tk, {.mode = 4,
+                           .text = "q",
+                           .inner = {10, 20, 12, 60},
+                           .buttons = {"One", "", "Three"},
+                           .colors = {kBlack, kWhite},
+                           .highlight = kBrightWhite}),
+            3);
 }
 
 TEST_F(AlertTest, MouseChoosesTheButtonUnderIt) {
@@ -125,8 +157,13 @@ TEST_F(AlertTest, RefusesWithoutShowingWhenItCannotFit) {
   };
   for (const Case& c : {Case{2, 20, 4, 60}, Case{10, 1, 12, 60}, Case{22, 20, 25, 60},
                         Case{10, 20, 12, 80}, Case{10, 20, 10, 60}, Case{10, 20, 12, 30}}) {
-    EXPECT_EQ(
-        ShowAlert(tk, 4, "q", c.row1, c.col1, c.row2, c.col2, "Yes", "No", "Cancel", 0, 7, 15), 0)
+    EXPECT_EQ(ShowAlert(tk, {.mode = 4,
+                             .text = "q",
+                             .inner = {c.row1, c.col1, c.row2, c.col2},
+                             .buttons = {"Yes", "No", "Cancel"},
+                             .colors = {kBlack, kWhite},
+                             .highlight = kBrightWhite}),
+              0)
         << c.row1 << "," << c.col1 << " " << c.row2 << "," << c.col2;
   }
   EXPECT_EQ(screen().Cells(), before);
@@ -135,7 +172,11 @@ TEST_F(AlertTest, RefusesWithoutShowingWhenItCannotFit) {
 
 TEST_F(AlertTest, RefusesWhenNoHandleIsFree) {
   for (int h = 1; h <= 10; ++h) {
-    ASSERT_TRUE(OpenWindow(tk, h, 5, 5, 6, 6, 0, 7, 0, 7, 15, kNo, kNo, kNo, kYes, 1, ""));
+    ASSERT_TRUE(OpenWindow(tk, {.handle = h,
+                                .inner = {5, 5, 6, 6},
+                                .text = {kBlack, kWhite},
+                                .frame = {kBlack, kWhite},
+                                .highlight = kBrightWhite}));
   }
   const CellArray before = screen().Cells();
   EXPECT_EQ(Ask(), 0);
@@ -143,8 +184,13 @@ TEST_F(AlertTest, RefusesWhenNoHandleIsFree) {
 }
 
 TEST_F(AlertTest, UsesTheLowestFreeHandleAndLeavesOthersAlone) {
-  ASSERT_TRUE(OpenWindow(tk, 1, 5, 5, 20, 70, 0, 7, 0, 7, 15, kNo, kNo, kNo, kYes, 1, ""));
-  AddButton(tk, 1, 1, "Mine", 2, 2, 0, 0, kPushButton);
+  ASSERT_TRUE(OpenWindow(tk, {.handle = 1,
+                              .inner = {5, 5, 20, 70},
+                              .text = {kBlack, kWhite},
+                              .frame = {kBlack, kWhite},
+                              .highlight = kBrightWhite}));
+  AddButton(
+      tk, {.handle = 1, .state = 1, .caption = "Mine", .area = {2, 2, 0, 0}, .kind = kPushButton});
   const CellArray before = screen().Cells();
   int seen = 0;
   machine.SetTickHandler([&] { seen = CurrentWindow(tk); });
@@ -160,7 +206,12 @@ TEST_F(AlertTest, LinesBeyondTheRoomAboveTheButtonsAreLeftOut) {
   std::string row12;
   machine.SetTickHandler([&] { row12 = Trimmed(12, 20, 41); });
   host.KeyAt(host.Elapsed() + 0.2, "\r");
-  ShowAlert(tk, 1, "one|two|three|four", 10, 20, 12, 60, "OK", "", "", 0, 7, 15);
+  ShowAlert(tk, {.mode = 1,
+                 .text = "one|two|three|four",
+                 .inner = {10, 20, 12, 60},
+                 .buttons = {"OK", "", ""},
+                 .colors = {kBlack, kWhite},
+                 .highlight = kBrightWhite});
   EXPECT_EQ(row12, std::string(17, ' ') + "< OK >");
 }
 
@@ -178,20 +229,41 @@ struct NoTerminalDialogTest : ToolkitTest {
 
 TEST_F(NoTerminalDialogTest, AlertPrintsItsLinesAndAnswersAsEsc) {
   screen().Locate(3, 1);
-  EXPECT_EQ(ShowAlert(tk, 4, "  First line|Second", 10, 15, 12, 62, "OK", "Cancel", "", 7, 4, 15),
+  EXPECT_EQ(ShowAlert(tk, {.mode = 4,
+                           .text = "  First line|Second",
+                           .inner = {10, 15, 12, 62},
+                           .buttons = {"OK", "Cancel", ""},
+                           .colors = {kWhite, kRed},
+                           .highlight = kBrightWhite}),
             2);
   EXPECT_EQ(Trimmed(3), "First line");
   EXPECT_EQ(Trimmed(4), "Second");
-  EXPECT_EQ(ShowAlert(tk, 4, "Question", 10, 15, 12, 62, "Yes", "No", "", 7, 4, 15), 0);
+  EXPECT_EQ(ShowAlert(tk, {.mode = 4,
+                           .text = "Question",
+                           .inner = {10, 15, 12, 62},
+                           .buttons = {"Yes", "No", ""},
+                           .colors = {kWhite, kRed},
+                           .highlight = kBrightWhite}),
+            0);
   EXPECT_EQ(NextFreeWindow(tk), 1);  // nothing left open
 }
 
 TEST_F(NoTerminalDialogTest, DialogAndListBoxEndAsCancelled) {
-  OpenWindow(tk, 2, 5, 10, 8, 40, 0, 7, 0, 7, 15, kNo, kNo, kNo, kYes, 1, "");
-  AddButton(tk, 2, 2, "OK", 3, 2, 3, 10, 1);
+  OpenWindow(tk, {.handle = 2,
+                  .inner = {5, 10, 8, 40},
+                  .text = {kBlack, kWhite},
+                  .frame = {kBlack, kWhite},
+                  .highlight = kBrightWhite});
+  AddButton(tk, {.handle = 2, .state = 2, .caption = "OK", .area = {3, 2, 3, 10}, .kind = 1});
   RunWindowDialog(tk, 1, 0);
   EXPECT_EQ(QueryDialog(tk, 0), kEventEsc);
-  EXPECT_EQ(ShowListBox(tk, {"A", "B"}, 2, 20, "Files", 0, 7, 15), 0);
+  EXPECT_EQ(ShowListBox(tk, {.items = {"A", "B"},
+                             .count = 2,
+                             .width = 20,
+                             .title = "Files",
+                             .colors = {kBlack, kWhite},
+                             .highlight = kBrightWhite}),
+            0);
 }
 
 }  // namespace

@@ -14,7 +14,13 @@ using testing::ToolkitTest;
 struct ControlsTest : ToolkitTest {
   // Inside rows 8..15, columns 10..70; text 0 on 7, highlight 15.
   void SetUp() override {
-    ASSERT_TRUE(OpenWindow(tk, 6, 8, 10, 15, 70, 0, 7, 0, 7, 15, kNo, kYes, kNo, kYes, 2, ""));
+    ASSERT_TRUE(OpenWindow(tk, {.handle = 6,
+                                .inner = {8, 10, 15, 70},
+                                .text = {kBlack, kWhite},
+                                .frame = {kBlack, kWhite},
+                                .highlight = kBrightWhite,
+                                .closable = kYes,
+                                .border = kDoubleLine}));
   }
   std::string Inner(int row, int col, int length) {
     return screen().Text(7 + row, 9 + col, length);
@@ -23,8 +29,16 @@ struct ControlsTest : ToolkitTest {
 };
 
 TEST_F(ControlsTest, PushButtonsShowNormalDefaultAndFocus) {
-  AddButton(tk, 1, kButtonDefault, "OK", 8, 15, 0, 0, kPushButton);
-  AddButton(tk, 2, kButtonNormal, "Quit", 8, 37, 0, 0, kPushButton);
+  AddButton(tk, {.handle = 1,
+                 .state = kButtonDefault,
+                 .caption = "OK",
+                 .area = {8, 15, 0, 0},
+                 .kind = kPushButton});
+  AddButton(tk, {.handle = 2,
+                 .state = kButtonNormal,
+                 .caption = "Quit",
+                 .area = {8, 37, 0, 0},
+                 .kind = kPushButton});
   EXPECT_EQ(Inner(8, 15, 6), "< OK >");
   EXPECT_EQ(Inner(8, 37, 8), "< Quit >");
   EXPECT_EQ(InnerAttr(8, 15), 0x7F);  // the default's brackets in the highlight colour
@@ -38,16 +52,30 @@ TEST_F(ControlsTest, PushButtonsShowNormalDefaultAndFocus) {
 }
 
 TEST_F(ControlsTest, GivenWidthCentresTheCaption) {
-  AddButton(tk, 3, kButtonNormal, "Go", 2, 5, 2, 14, kPushButton);
+  AddButton(tk, {.handle = 3,
+                 .state = kButtonNormal,
+                 .caption = "Go",
+                 .area = {2, 5, 2, 14},
+                 .kind = kPushButton});
   EXPECT_EQ(Inner(2, 5, 10), "<   Go   >");
 }
 
 TEST_F(ControlsTest, CheckBoxesOptionButtonsAndScrollBars) {
-  AddButton(tk, 1, 2, "Sound", 1, 2, 0, 0, kCheckBox);
-  AddButton(tk, 2, 1, "Clock", 2, 2, 0, 0, kCheckBox);
-  AddButton(tk, 3, 2, "Fast", 3, 2, 0, 0, kOptionButton);
-  AddButton(tk, 4, 1, "", 1, 60, 6, 0, kVerticalScrollBar);
-  AddButton(tk, 5, 3, "", 7, 40, 0, 45, kHorizontalScrollBar);
+  AddButton(tk,
+            {.handle = 1, .state = 2, .caption = "Sound", .area = {1, 2, 0, 0}, .kind = kCheckBox});
+  AddButton(tk,
+            {.handle = 2, .state = 1, .caption = "Clock", .area = {2, 2, 0, 0}, .kind = kCheckBox});
+  AddButton(
+      tk,
+      {.handle = 3, .state = 2, .caption = "Fast", .area = {3, 2, 0, 0}, .kind = kOptionButton});
+  AddButton(
+      tk,
+      {.handle = 4, .state = 1, .caption = "", .area = {1, 60, 6, 0}, .kind = kVerticalScrollBar});
+  AddButton(tk, {.handle = 5,
+                 .state = 3,
+                 .caption = "",
+                 .area = {7, 40, 0, 45},
+                 .kind = kHorizontalScrollBar});
   EXPECT_EQ(Inner(1, 2, 9), "[X] Sound");
   EXPECT_EQ(Inner(2, 2, 9), "[ ] Clock");
   EXPECT_EQ(Inner(3, 2, 8), "(•) Fast"_cp437);
@@ -61,14 +89,16 @@ TEST_F(ControlsTest, CheckBoxesOptionButtonsAndScrollBars) {
 
 TEST_F(ControlsTest, InvisibleAreaDrawsNothingButIsHit) {
   const CellArray before = screen().Cells();
-  AddButton(tk, 7, 1, "hidden", 2, 3, 4, 9, kMouseArea);
+  AddButton(
+      tk, {.handle = 7, .state = 1, .caption = "hidden", .area = {2, 3, 4, 9}, .kind = kMouseArea});
   EXPECT_EQ(screen().Cells(), before);
   EXPECT_EQ(ButtonAt(tk, 6, 7 + 3, 9 + 9), 7);
   EXPECT_EQ(ButtonAt(tk, 6, 7 + 5, 9 + 9), 0);
 }
 
 TEST_F(ControlsTest, EditFieldsAndLooseButtonsAreHitOnTheirOwnCellsOnly) {
-  AddEditField(tk, 1, "abc", 4, 5, 0, 0, 10, 20);
+  AddEditField(
+      tk, {.handle = 1, .text = "abc", .row = 4, .col = 5, .visible_length = 10, .max_length = 20});
   EXPECT_EQ(EditFieldAt(tk, 6, 7 + 4, 9 + 5), 1);
   EXPECT_EQ(EditFieldAt(tk, 6, 7 + 4, 9 + 14), 1);
   EXPECT_EQ(EditFieldAt(tk, 6, 7 + 4, 9 + 15), 0);
@@ -85,7 +115,11 @@ TEST_F(ControlsTest, EditFieldsAndLooseButtonsAreHitOnTheirOwnCellsOnly) {
 }
 
 TEST_F(ControlsTest, CaptionsAreCutAtThirtyCharacters) {
-  AddButton(tk, 1, 1, std::string(40, 'c'), 1, 1, 0, 0, kPushButton);
+  AddButton(tk, {.handle = 1,
+                 .state = 1,
+                 .caption = std::string(40, 'c'),
+                 .area = {1, 1, 0, 0},
+                 .kind = kPushButton});
   EXPECT_EQ(tk.controls.button[1].caption.size(), 30u);
 }
 
@@ -96,7 +130,9 @@ TEST_F(ControlsTest, BadKindOrStateIsFatal) {
   for (const Case& c : {Case{0, 1}, Case{8, 1}, Case{1, 0}, Case{1, 4}, Case{2, 3}, Case{3, 0}}) {
     screen().Locate(3, 5);
     try {
-      AddButton(tk, 1, c.state, "X", 1, 1, 0, 0, c.kind);
+      AddButton(
+          tk,
+          {.handle = 1, .state = c.state, .caption = "X", .area = {1, 1, 0, 0}, .kind = c.kind});
       ADD_FAILURE() << "kind " << c.kind << " state " << c.state << " went on";
     } catch (const ProgramExit& e) {
       EXPECT_EQ(e.code, kToolkitFatalExitCode);
@@ -106,59 +142,106 @@ TEST_F(ControlsTest, BadKindOrStateIsFatal) {
 }
 
 TEST_F(ControlsTest, KindsWithoutStateRulesAcceptAnyState) {
-  AddButton(tk, 1, 9, "", 1, 1, 2, 2, kMouseArea);
-  AddButton(tk, 2, 1, "", 1, 1, 2, 2, 5);  // accepted, makes nothing
+  AddButton(tk, {.handle = 1, .state = 9, .caption = "", .area = {1, 1, 2, 2}, .kind = kMouseArea});
+  AddButton(tk, {.handle = 2,
+                 .state = 1,
+                 .caption = "",
+                 .area = {1, 1, 2, 2},
+                 .kind = 5});  // accepted, makes nothing
   EXPECT_TRUE(tk.controls.button[1].used);
   EXPECT_FALSE(tk.controls.button[2].used);
 }
 
 TEST_F(ControlsTest, OutOfRangeHandlesAndNoWindowAddNothing) {
   const CellArray before = screen().Cells();
-  AddButton(tk, 0, 1, "A", 1, 1, 0, 0, kPushButton);
-  AddButton(tk, 51, 1, "A", 1, 1, 0, 0, kPushButton);
-  AddEditField(tk, 0, "x", 1, 1, 0, 0, 5, 5);
-  AddEditField(tk, 21, "x", 1, 1, 0, 0, 5, 5);
-  AddEditField(tk, 1, "x", 9, 1, 0, 0, 5, 5);  // below the inside
-  AddEditField(tk, 1, "x", 1, 62, 0, 0, 5, 5);
+  AddButton(tk,
+            {.handle = 0, .state = 1, .caption = "A", .area = {1, 1, 0, 0}, .kind = kPushButton});
+  AddButton(tk,
+            {.handle = 51, .state = 1, .caption = "A", .area = {1, 1, 0, 0}, .kind = kPushButton});
+  AddEditField(
+      tk, {.handle = 0, .text = "x", .row = 1, .col = 1, .visible_length = 5, .max_length = 5});
+  AddEditField(
+      tk, {.handle = 21, .text = "x", .row = 1, .col = 1, .visible_length = 5, .max_length = 5});
+  AddEditField(tk, {.handle = 1,
+                    .text = "x",
+                    .row = 9,
+                    .col = 1,
+                    .visible_length = 5,
+                    .max_length = 5});  // below the inside
+  AddEditField(
+      tk, {.handle = 1, .text = "x", .row = 1, .col = 62, .visible_length = 5, .max_length = 5});
   EXPECT_EQ(screen().Cells(), before);
   InitWindows(tk);
-  AddButton(tk, 1, 1, "A", 1, 1, 0, 0, kPushButton);
+  AddButton(tk,
+            {.handle = 1, .state = 1, .caption = "A", .area = {1, 1, 0, 0}, .kind = kPushButton});
   EXPECT_FALSE(tk.controls.button[1].used);
   EXPECT_EQ(ReadEditField(tk, 99), "");
   EXPECT_EQ(ButtonStateOf(tk, -1), 0);
 }
 
 TEST_F(ControlsTest, EditFieldShowsItsVisiblePartInItsColours) {
-  AddEditField(tk, 1, "*.*", 4, 5, 0, 0, 53, 52);
+  AddEditField(
+      tk, {.handle = 1, .text = "*.*", .row = 4, .col = 5, .visible_length = 53, .max_length = 52});
   EXPECT_EQ(Inner(4, 5, 53), "*.*" + std::string(50, ' '));
   EXPECT_EQ(InnerAttr(4, 5), 0x70);
-  AddEditField(tk, 2, "C:\\PCB1", 2, 5, 15, 4, 4, 50);
+  AddEditField(tk, {.handle = 2,
+                    .text = "C:\\PCB1",
+                    .row = 2,
+                    .col = 5,
+                    .colors = {kBrightWhite, kRed},
+                    .visible_length = 4,
+                    .max_length = 50});
   EXPECT_EQ(Inner(2, 5, 5), "C:\\P ");
   EXPECT_EQ(InnerAttr(2, 5), 0x4F);
   EXPECT_EQ(ReadEditField(tk, 2), "C:\\PCB1");
 }
 
 TEST_F(ControlsTest, EditFieldTextIsCutToItsMaximumAndWidthToTheInside) {
-  AddEditField(tk, 1, "notepad.exe", 2, 55, 0, 0, 13, 8);
+  AddEditField(tk, {.handle = 1,
+                    .text = "notepad.exe",
+                    .row = 2,
+                    .col = 55,
+                    .visible_length = 13,
+                    .max_length = 8});
   EXPECT_EQ(ReadEditField(tk, 1), "notepad.");
   EXPECT_EQ(tk.controls.field[1].visible_length, 7);
-  AddEditField(tk, 2, std::string(300, 'z'), 3, 1, 0, 0, 10, 999);
+  AddEditField(tk, {.handle = 2,
+                    .text = std::string(300, 'z'),
+                    .row = 3,
+                    .col = 1,
+                    .visible_length = 10,
+                    .max_length = 999});
   EXPECT_EQ(ReadEditField(tk, 2).size(), 255u);
 }
 
 TEST_F(ControlsTest, EditFieldOnASizableWindowIsRefusedWithAMessage) {
-  ASSERT_TRUE(OpenWindow(tk, 2, 5, 10, 5, 40, 0, 7, 0, 7, 15, kNo, kNo, kYes, kYes, 1, ""));
+  ASSERT_TRUE(OpenWindow(tk, {.handle = 2,
+                              .inner = {5, 10, 5, 40},
+                              .text = {kBlack, kWhite},
+                              .frame = {kBlack, kWhite},
+                              .highlight = kBrightWhite,
+                              .sizable = kYes}));
   screen().Locate(23, 1);
-  AddEditField(tk, 1, "text", 1, 1, 0, 0, 10, 10);
+  AddEditField(
+      tk,
+      {.handle = 1, .text = "text", .row = 1, .col = 1, .visible_length = 10, .max_length = 10});
   EXPECT_FALSE(tk.controls.field[1].used);
   EXPECT_EQ(Trimmed(23), "EditField cannot be opened on a window that can be re-sized!");
 }
 
 TEST_F(ControlsTest, ClosingTheWindowRemovesItsControlsOnly) {
-  AddButton(tk, 1, 1, "Low", 1, 1, 0, 0, kPushButton);
-  ASSERT_TRUE(OpenWindow(tk, 2, 5, 10, 5, 40, 0, 7, 0, 7, 15, kNo, kNo, kNo, kYes, 1, ""));
-  AddButton(tk, 2, 1, "High", 1, 1, 0, 0, kPushButton);
-  AddEditField(tk, 3, "high", 2, 1, 0, 0, 10, 10);
+  AddButton(tk,
+            {.handle = 1, .state = 1, .caption = "Low", .area = {1, 1, 0, 0}, .kind = kPushButton});
+  ASSERT_TRUE(OpenWindow(tk, {.handle = 2,
+                              .inner = {5, 10, 5, 40},
+                              .text = {kBlack, kWhite},
+                              .frame = {kBlack, kWhite},
+                              .highlight = kBrightWhite}));
+  AddButton(
+      tk, {.handle = 2, .state = 1, .caption = "High", .area = {1, 1, 0, 0}, .kind = kPushButton});
+  AddEditField(
+      tk,
+      {.handle = 3, .text = "high", .row = 2, .col = 1, .visible_length = 10, .max_length = 10});
   CloseWindow(tk, 2);
   EXPECT_TRUE(tk.controls.button[1].used);
   EXPECT_FALSE(tk.controls.button[2].used);
@@ -166,8 +249,10 @@ TEST_F(ControlsTest, ClosingTheWindowRemovesItsControlsOnly) {
 }
 
 TEST_F(ControlsTest, ReAddingAHandleReplacesTheControl) {
-  AddButton(tk, 1, 1, "One", 1, 1, 0, 0, kPushButton);
-  AddButton(tk, 1, 2, "Two", 3, 1, 0, 0, kCheckBox);
+  AddButton(tk,
+            {.handle = 1, .state = 1, .caption = "One", .area = {1, 1, 0, 0}, .kind = kPushButton});
+  AddButton(tk,
+            {.handle = 1, .state = 2, .caption = "Two", .area = {3, 1, 0, 0}, .kind = kCheckBox});
   EXPECT_EQ(tk.controls.button[1].caption, "Two");
   EXPECT_EQ(tk.controls.button[1].kind, kCheckBox);
 }

@@ -14,10 +14,26 @@ using testing::ToolkitTest;
 // edit field 1 at 4,5 and push buttons OK (1) and Quit (2) on row 8.
 struct DialogTest : ToolkitTest {
   void SetUp() override {
-    ASSERT_TRUE(OpenWindow(tk, 6, 8, 10, 15, 70, 0, 7, 0, 7, 15, kNo, kYes, kNo, kYes, 2, ""));
-    AddEditField(tk, 1, "*.*", 4, 5, 0, 0, 53, 52);
-    AddButton(tk, 1, kButtonDefault, "OK", 8, 15, 0, 0, kPushButton);
-    AddButton(tk, 2, kButtonNormal, "Quit", 8, 37, 0, 0, kPushButton);
+    ASSERT_TRUE(OpenWindow(tk, {.handle = 6,
+                                .inner = {8, 10, 15, 70},
+                                .text = {kBlack, kWhite},
+                                .frame = {kBlack, kWhite},
+                                .highlight = kBrightWhite,
+                                .closable = kYes,
+                                .border = kDoubleLine}));
+    AddEditField(
+        tk,
+        {.handle = 1, .text = "*.*", .row = 4, .col = 5, .visible_length = 53, .max_length = 52});
+    AddButton(tk, {.handle = 1,
+                   .state = kButtonDefault,
+                   .caption = "OK",
+                   .area = {8, 15, 0, 0},
+                   .kind = kPushButton});
+    AddButton(tk, {.handle = 2,
+                   .state = kButtonNormal,
+                   .caption = "Quit",
+                   .area = {8, 37, 0, 0},
+                   .kind = kPushButton});
   }
   // Screen cell of an inner cell of window 6.
   static int Row(int inner) { return 7 + inner; }
@@ -144,8 +160,18 @@ TEST_F(DialogTest, CloseBoxClick) {
 }
 
 TEST_F(DialogTest, ModalWindowIgnoresClicksOutsideAndOthersReportThem) {
-  ASSERT_TRUE(OpenWindow(tk, 2, 18, 5, 20, 30, 0, 7, 0, 7, 15, kNo, kNo, kNo, kNo, 1, ""));
-  ASSERT_TRUE(OpenWindow(tk, 3, 3, 40, 5, 60, 0, 7, 0, 7, 15, kNo, kNo, kNo, kNo, 1, ""));
+  ASSERT_TRUE(OpenWindow(tk, {.handle = 2,
+                              .inner = {18, 5, 20, 30},
+                              .text = {kBlack, kWhite},
+                              .frame = {kBlack, kWhite},
+                              .highlight = kBrightWhite,
+                              .modal = kNo}));
+  ASSERT_TRUE(OpenWindow(tk, {.handle = 3,
+                              .inner = {3, 40, 5, 60},
+                              .text = {kBlack, kWhite},
+                              .frame = {kBlack, kWhite},
+                              .highlight = kBrightWhite,
+                              .modal = kNo}));
   host.Click(12, 20);  // window 6, under window 3
   RunWindowDialog(tk, 0, 0);
   EXPECT_EQ(Event(), std::make_tuple(kEventOtherWindow, 0, 0, 6));
@@ -156,7 +182,11 @@ TEST_F(DialogTest, ModalWindowIgnoresClicksOutsideAndOthersReportThem) {
 
   CloseWindow(tk, 3);
   CloseWindow(tk, 2);
-  ASSERT_TRUE(OpenWindow(tk, 3, 3, 40, 5, 60, 0, 7, 0, 7, 15, kNo, kNo, kNo, kYes, 1, ""));
+  ASSERT_TRUE(OpenWindow(tk, {.handle = 3,
+                              .inner = {3, 40, 5, 60},
+                              .text = {kBlack, kWhite},
+                              .frame = {kBlack, kWhite},
+                              .highlight = kBrightWhite}));
   host.Click(12, 20);
   host.Key("\x1b");
   RunWindowDialog(tk, 0, 0);
@@ -164,9 +194,14 @@ TEST_F(DialogTest, ModalWindowIgnoresClicksOutsideAndOthersReportThem) {
 }
 
 TEST_F(DialogTest, CheckBoxesFlipAndOptionButtonsTakeTheMark) {
-  AddButton(tk, 3, 1, "Sound", 1, 2, 0, 0, kCheckBox);
-  AddButton(tk, 4, 2, "Fast", 2, 2, 0, 0, kOptionButton);
-  AddButton(tk, 5, 1, "Slow", 3, 2, 0, 0, kOptionButton);
+  AddButton(tk,
+            {.handle = 3, .state = 1, .caption = "Sound", .area = {1, 2, 0, 0}, .kind = kCheckBox});
+  AddButton(
+      tk,
+      {.handle = 4, .state = 2, .caption = "Fast", .area = {2, 2, 0, 0}, .kind = kOptionButton});
+  AddButton(
+      tk,
+      {.handle = 5, .state = 1, .caption = "Slow", .area = {3, 2, 0, 0}, .kind = kOptionButton});
   host.Click(Row(1), Col(6));
   RunWindowDialog(tk, 0, 0);
   EXPECT_EQ(Event(), std::make_tuple(kEventButton, 3, 0, 6));
@@ -183,7 +218,11 @@ TEST_F(DialogTest, CheckBoxesFlipAndOptionButtonsTakeTheMark) {
 }
 
 TEST_F(DialogTest, ScrollBarClicksMoveItsPosition) {
-  AddButton(tk, 9, 1, "", 1, 60, 7, 0, kVerticalScrollBar);  // track rows 2..6
+  AddButton(tk, {.handle = 9,
+                 .state = 1,
+                 .caption = "",
+                 .area = {1, 60, 7, 0},
+                 .kind = kVerticalScrollBar});  // track rows 2..6
   host.Click(Row(7), Col(60));
   RunWindowDialog(tk, 0, 0);
   EXPECT_EQ(Event(), std::make_tuple(kEventButton, 9, 0, 6));
@@ -197,7 +236,11 @@ TEST_F(DialogTest, ScrollBarClicksMoveItsPosition) {
 }
 
 TEST_F(DialogTest, FocusNotInTheWindowIsDropped) {
-  ASSERT_TRUE(OpenWindow(tk, 2, 18, 5, 20, 30, 0, 7, 0, 7, 15, kNo, kNo, kNo, kYes, 1, ""));
+  ASSERT_TRUE(OpenWindow(tk, {.handle = 2,
+                              .inner = {18, 5, 20, 30},
+                              .text = {kBlack, kWhite},
+                              .frame = {kBlack, kWhite},
+                              .highlight = kBrightWhite}));
   host.Type("abc\r");
   RunWindowDialog(tk, 1, 1);  // both belong to window 6
   EXPECT_EQ(Event(), std::make_tuple(kEventEnter, 0, 0, 2));

@@ -58,7 +58,12 @@ struct ListBoxTest : ToolkitTest {
     return t.substr(0, t.find_last_not_of(' ') + 1);
   }
   int Show(const std::vector<std::string>& items, int width = 14) {
-    return ShowListBox(tk, items, static_cast<int>(items.size()), width, "File List", 15, 1, 11);
+    return ShowListBox(tk, {.items = items,
+                            .count = static_cast<int>(items.size()),
+                            .width = width,
+                            .title = "File List",
+                            .colors = {kBrightWhite, kBlue},
+                            .highlight = kLightCyan});
   }
   static std::string Ext(int scan) { return keys::Extended(scan); }
 };
@@ -193,16 +198,44 @@ TEST_F(ListBoxTest, WidthIsHeldWithinItsLimits) {
 
 TEST_F(ListBoxTest, NothingToListGivesZeroAtOnce) {
   const CellArray before = screen().Cells();
-  EXPECT_EQ(ShowListBox(tk, {}, 5, 14, "t", 15, 1, 11), 0);
-  EXPECT_EQ(ShowListBox(tk, Numbered(3), 0, 14, "t", 15, 1, 11), 0);
-  EXPECT_EQ(ShowListBox(tk, Numbered(3), -2, 14, "t", 15, 1, 11), 0);
+  EXPECT_EQ(ShowListBox(tk, {.items = {},
+                             .count = 5,
+                             .width = 14,
+                             .title = "t",
+                             .colors = {kBrightWhite, kBlue},
+                             .highlight = kLightCyan}),
+            0);
+  EXPECT_EQ(ShowListBox(tk, {.items = Numbered(3),
+                             .count = 0,
+                             .width = 14,
+                             .title = "t",
+                             .colors = {kBrightWhite, kBlue},
+                             .highlight = kLightCyan}),
+            0);
+  EXPECT_EQ(ShowListBox(tk, {.items = Numbered(3),
+                             .count = -2,
+                             .width = 14,
+                             .title = "t",
+                             .colors = {kBrightWhite, kBlue},
+                             .highlight = kLightCyan}),
+            0);
   EXPECT_EQ(screen().Cells(), before);
   Keys({Ext(keys::kEnd), "\r"});
-  EXPECT_EQ(ShowListBox(tk, Numbered(3), 40, 14, "t", 15, 1, 11), 3);  // held to the items
+  EXPECT_EQ(ShowListBox(tk, {.items = Numbered(3),
+                             .count = 40,
+                             .width = 14,
+                             .title = "t",
+                             .colors = {kBrightWhite, kBlue},
+                             .highlight = kLightCyan}),
+            3);  // held to the items
 }
 
 TEST_F(ListBoxTest, TakesWindowOne) {
-  ASSERT_TRUE(OpenWindow(tk, 1, 10, 10, 12, 20, 0, 7, 0, 7, 15, kNo, kNo, kNo, kYes, 1, ""));
+  ASSERT_TRUE(OpenWindow(tk, {.handle = 1,
+                              .inner = {10, 10, 12, 20},
+                              .text = {kBlack, kWhite},
+                              .frame = {kBlack, kWhite},
+                              .highlight = kBrightWhite}));
   Keys({"\r"});
   Show(Numbered(3));
   EXPECT_EQ(WindowRowCount(tk, 1), 0);  // closed with the list

@@ -68,7 +68,13 @@ struct MenuTest : ToolkitTest {
     for (const Entry& e : kTree) {
       if (!e.shortcut.empty()) SetShortcutKey(tk, e.menu, e.item, e.shortcut);
     }
-    SetMenuColors(tk, 15, 1, 14, 8, 11, 4, 14);
+    SetMenuColors(tk, {.fore = kBrightWhite,
+                       .back = kBlue,
+                       .highlight = kYellow,
+                       .disabled_fore = kGrey,
+                       .cursor_fore = kLightCyan,
+                       .cursor_back = kRed,
+                       .cursor_highlight = kYellow});
     LayoutMenuBar(tk);
   }
   // Polls as the main loop does until a choice waits or the script ends.

@@ -14,8 +14,14 @@ struct WindowTest : ToolkitTest {
   // A plain single-line window: text 0 on 7, frame 4 on 7, highlight 15.
   bool Open(int handle, int row1, int col1, int row2, int col2, int style = 1,
             std::string_view title = "", int closable = kNo) {
-    return OpenWindow(tk, handle, row1, col1, row2, col2, 0, 7, 4, 7, 15, kNo, closable, kNo, kYes,
-                      style, title);
+    return OpenWindow(tk, {.handle = handle,
+                           .inner = {row1, col1, row2, col2},
+                           .text = {kBlack, kWhite},
+                           .frame = {kRed, kWhite},
+                           .highlight = kBrightWhite,
+                           .closable = closable,
+                           .border = style,
+                           .title = title});
   }
 };
 
@@ -93,7 +99,11 @@ TEST_F(WindowTest, ClosingAWindowUnderAnotherKeepsTheUpperOneIntact) {
   Toolkit alone_tk(machine);
   const CellArray with_both = screen().Cells();
   screen().Restore(before);
-  ASSERT_TRUE(OpenWindow(alone_tk, 2, 8, 20, 18, 60, 0, 7, 4, 7, 15, kNo, kNo, kNo, kYes, 1, ""));
+  ASSERT_TRUE(OpenWindow(alone_tk, {.handle = 2,
+                                    .inner = {8, 20, 18, 60},
+                                    .text = {kBlack, kWhite},
+                                    .frame = {kRed, kWhite},
+                                    .highlight = kBrightWhite}));
   PrintInWindow(alone_tk, 1, "upper");
   const CellArray alone = screen().Cells();
   screen().Restore(with_both);
@@ -152,7 +162,7 @@ TEST_F(WindowTest, OperationsWithoutAWindowDoNothing) {
   PaintBackdrop();
   const CellArray before = screen().Cells();
   SetWindowCursor(tk, 1, 1);
-  SetWindowColors(tk, 1, 2);
+  SetWindowColors(tk, kBlue, kGreen);
   PrintInWindow(tk, 1, "text");
   DrawWindowRule(tk, 1);
   DrawWindowBox(tk, 1, 1, 3, 3);
@@ -240,7 +250,7 @@ TEST_F(PrintTest, NextLinePastTheLastRowScrollsTheInside) {
 }
 
 TEST_F(PrintTest, PrintsInTheCurrentColours) {
-  SetWindowColors(tk, 14, 1);
+  SetWindowColors(tk, kYellow, kBlue);
   PrintInWindow(tk, -1, "hi");
   EXPECT_EQ(screen().AttrAt(5, 11), 0x1E);
   EXPECT_EQ(screen().AttrAt(5, 13), 0x70);  // the rest keeps the window's colours
@@ -303,7 +313,7 @@ TEST_F(PrintTest, BoxInsideTheWindowIsClipped) {
 
 TEST_F(PrintTest, ClearWindowBlanksInTheCurrentColoursAndHomesTheCursor) {
   PrintInWindow(tk, 1, "text");
-  SetWindowColors(tk, 15, 1);
+  SetWindowColors(tk, kBrightWhite, kBlue);
   ClearWindow(tk);
   EXPECT_EQ(Row(1), std::string(10, ' '));
   EXPECT_EQ(screen().AttrAt(7, 20), 0x1F);
