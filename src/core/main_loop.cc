@@ -9,6 +9,7 @@
 #include "config/options_file.h"
 #include "config/text_library_open.h"
 #include "core/main_screen.h"
+#include "core/menus.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/program_exit.h"
 #include "platform/toolkit/toolkit.h"
@@ -99,13 +100,6 @@ void RightButton(Program& p, MainLoopState& state) {
   state.current = SampleMouse(p.toolkit);
 }
 
-const DispatchEntry* FindEntry(int menu, int item) {
-  for (const DispatchEntry& e : kDispatchTable) {
-    if (e.menu == menu && e.item == item) return &e;
-  }
-  return nullptr;
-}
-
 void RunShell(Program& p) {
   platform::HideMouse(p.toolkit);
   p.actions.dos_shell(p, "");
@@ -115,8 +109,10 @@ void RunShell(Program& p) {
   platform::ShowMouse(p.toolkit);
 }
 
-void RunAction(Program& p, const DispatchEntry& e) {
+void RunAction(Program& p, const MenuItem& e) {
   switch (e.action) {
+    case MenuAction::kNone:
+      return;
     case MenuAction::kNodeSetup:
       p.actions.node_setup(p);
       break;
@@ -165,8 +161,8 @@ void Dispatch(Program& p, MainLoopState& state) {
   platform::Toolkit& tk = p.toolkit;
   const int menu = platform::MenuChoice(tk, 0);
   const int item = platform::MenuChoice(tk, 1);
-  const DispatchEntry* entry = FindEntry(menu, item);
-  if (entry == nullptr) return;
+  const MenuItem* entry = FindMenuItem(menu, item);
+  if (entry == nullptr || entry->action == MenuAction::kNone) return;
   RunAction(p, *entry);
   ReArmIdleDeadline(p, state);
   p.files.CloseAll();

@@ -36,41 +36,6 @@ struct MainLoopState {
   MouseSample current;    // taken at the start of every pass
 };
 
-// What a menu choice runs; `argument` is the toggle number or prompt kind.
-enum class MenuAction {
-  kNodeSetup,
-  kExit,
-  kFileMaintenance,
-  kSettingToggle,
-  kValuePrompt,
-  kDosShell,
-  kConfigStatus,
-  kMenuHelp,
-  kHotKeysHelp,
-  kSyntaxScreen,
-  kAboutScreen,
-};
-
-struct DispatchEntry {
-  int menu;
-  int item;
-  MenuAction action;
-  int argument;
-};
-
-inline constexpr std::array<DispatchEntry, 19> kDispatchTable = {{
-    {1, 1, MenuAction::kNodeSetup, 0},       {1, 3, MenuAction::kExit, 0},
-    {2, 1, MenuAction::kFileMaintenance, 0}, {2, 2, MenuAction::kSettingToggle, 2},
-    {2, 3, MenuAction::kSettingToggle, 1},   {2, 4, MenuAction::kDosShell, 0},
-    {2, 5, MenuAction::kValuePrompt, 1},     {2, 6, MenuAction::kValuePrompt, 4},
-    {2, 7, MenuAction::kValuePrompt, 3},     {2, 8, MenuAction::kSettingToggle, 3},
-    {2, 9, MenuAction::kSettingToggle, 4},   {2, 10, MenuAction::kSettingToggle, 9},
-    {2, 11, MenuAction::kSettingToggle, 10}, {2, 12, MenuAction::kSettingToggle, 11},
-    {2, 13, MenuAction::kConfigStatus, 0},   {3, 1, MenuAction::kMenuHelp, 0},
-    {3, 2, MenuAction::kHotKeysHelp, 0},     {3, 3, MenuAction::kSyntaxScreen, 0},
-    {3, 4, MenuAction::kAboutScreen, 0},
-}};
-
 inline constexpr int kExitQuestionLine = 59;
 
 // IdleDeadline = now + the saver delay.

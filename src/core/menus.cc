@@ -13,11 +13,11 @@ constexpr int kMenuCount = 3;
 
 // A menu's items, then its shortcut keys, menu after menu.
 void DefineMenu(platform::Toolkit& tk, int menu) {
-  for (const MenuEntry& e : kMenuTree) {
+  for (const MenuItem& e : kMenuItems) {
     if (e.menu == menu) platform::SetMenuItem(tk, e.menu, e.item, e.state, e.text, e.access_pos);
   }
-  for (const ShortcutEntry& k : kShortcutKeys) {
-    if (k.menu == menu) platform::SetShortcutKey(tk, k.menu, k.item, k.key);
+  for (const MenuItem& e : kMenuItems) {
+    if (e.menu == menu && !e.key.empty()) platform::SetShortcutKey(tk, e.menu, e.item, e.key);
   }
 }
 
@@ -25,14 +25,7 @@ void Build(Program& p) {
   p.errors.ErrorLocation = kBuildMenusLocation;
   platform::Toolkit& tk = p.toolkit;
   for (int menu = 1; menu <= kMenuCount; ++menu) DefineMenu(tk, menu);
-  const MenuColors& c = kMenuColors;
-  platform::SetMenuColors(tk, {.fore = c.fore,
-                               .back = c.back,
-                               .highlight = c.highlight,
-                               .disabled_fore = c.disabled,
-                               .cursor_fore = c.cursor_fore,
-                               .cursor_back = c.cursor_back,
-                               .cursor_highlight = c.cursor_highlight});
+  platform::SetMenuColors(tk, kMenuColors);
   platform::LayoutMenuBar(tk);
 }
 

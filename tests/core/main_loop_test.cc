@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "core/core_session.h"
 #include "core/menus.h"
@@ -18,36 +20,20 @@ using Log = std::vector<std::string>;
 
 constexpr std::string_view kEsc = "\x1b";
 
-// What each menu item runs, as the recording actions write it.
+// What each menu item runs, as the recording actions write it. Written out
+// here rather than read from the menu table, so a wrong row there shows.
 std::string Expected(int menu, int item) {
-  for (const DispatchEntry& e : kDispatchTable) {
-    if (e.menu != menu || e.item != item) continue;
-    switch (e.action) {
-      case MenuAction::kNodeSetup:
-        return "node setup";
-      case MenuAction::kExit:
-        return "exit screen";
-      case MenuAction::kFileMaintenance:
-        return "file maintenance";
-      case MenuAction::kSettingToggle:
-        return "toggle " + std::to_string(e.argument);
-      case MenuAction::kValuePrompt:
-        return "prompt " + std::to_string(e.argument);
-      case MenuAction::kDosShell:
-        return "shell []";
-      case MenuAction::kConfigStatus:
-        return "config status";
-      case MenuAction::kMenuHelp:
-        return "menu help";
-      case MenuAction::kHotKeysHelp:
-        return "hot keys help";
-      case MenuAction::kSyntaxScreen:
-        return "syntax screen";
-      case MenuAction::kAboutScreen:
-        return "about";
-    }
-  }
-  return "";
+  static const std::map<std::pair<int, int>, std::string> kRuns = {
+      {{1, 1}, "node setup"}, {{1, 3}, "exit screen"},   {{2, 1}, "file maintenance"},
+      {{2, 2}, "toggle 2"},   {{2, 3}, "toggle 1"},      {{2, 4}, "shell []"},
+      {{2, 5}, "prompt 1"},   {{2, 6}, "prompt 4"},      {{2, 7}, "prompt 3"},
+      {{2, 8}, "toggle 3"},   {{2, 9}, "toggle 4"},      {{2, 10}, "toggle 9"},
+      {{2, 11}, "toggle 10"}, {{2, 12}, "toggle 11"},    {{2, 13}, "config status"},
+      {{3, 1}, "menu help"},  {{3, 2}, "hot keys help"}, {{3, 3}, "syntax screen"},
+      {{3, 4}, "about"},
+  };
+  const auto it = kRuns.find({menu, item});
+  return it == kRuns.end() ? "" : it->second;
 }
 
 // Every item with its expected action, and the program ending afterwards.
@@ -65,7 +51,8 @@ struct MainLoopTest : ::testing::Test {
 };
 
 TEST_F(MainLoopTest, EveryItemByItsShortcutKey) {
-  for (const ShortcutEntry& k : kShortcutKeys) {
+  for (const MenuItem& k : kMenuItems) {
+    if (k.key.empty()) continue;
     CoreSession s;
     s.host.Key(std::string(k.key));
     s.host.Key(std::string(kEsc));
@@ -75,9 +62,9 @@ TEST_F(MainLoopTest, EveryItemByItsShortcutKey) {
 }
 
 TEST_F(MainLoopTest, EveryItemByAltAndItsAccessLetter) {
-  for (const MenuEntry& e : kMenuTree) {
+  for (const MenuItem& e : kMenuItems) {
     if (e.item == 0 || e.text == "-") continue;
-    const MenuEntry& title = kMenuTree[0 + (e.menu == 1 ? 0 : e.menu == 2 ? 4 : 18)];
+    const MenuItem& title = *FindMenuItem(e.menu, 0);
     const char letter =
         static_cast<char>(std::tolower(static_cast<unsigned char>(e.text[e.access_pos - 1])));
     CoreSession s;
@@ -98,7 +85,7 @@ TEST_F(MainLoopTest, EveryItemByAltAndItsAccessLetter) {
 }
 
 TEST_F(MainLoopTest, EveryItemByTheMouse) {
-  for (const MenuEntry& e : kMenuTree) {
+  for (const MenuItem& e : kMenuItems) {
     if (e.item == 0 || e.text == "-") continue;
     const platform::Menu m = Layout(e.menu);
     CoreSession s;

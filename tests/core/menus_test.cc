@@ -18,7 +18,7 @@ struct MenusTest : ::testing::Test {
 
 TEST_F(MenusTest, TheToolkitHoldsTheTreeAsTheTableGivesIt) {
   BuildMenus(s.p);
-  for (const MenuEntry& e : kMenuTree) {
+  for (const MenuItem& e : kMenuItems) {
     const platform::MenuItem& item = menus().menu[e.menu].item[e.item];
     SCOPED_TRACE(std::string(e.text));
     EXPECT_TRUE(item.defined);
@@ -47,7 +47,8 @@ TEST_F(MenusTest, NineteenShortcutKeysEachBoundOnceEvenWhenBuiltAgain) {
   std::set<std::string> keys;
   for (const platform::ShortcutKey& k : menus().shortcuts) keys.insert(k.key);
   EXPECT_EQ(keys.size(), 19u);
-  for (const ShortcutEntry& e : kShortcutKeys) {
+  for (const MenuItem& e : kMenuItems) {
+    if (e.key.empty()) continue;
     SCOPED_TRACE(std::string(e.key));
     bool bound = false;
     for (const platform::ShortcutKey& k : menus().shortcuts) {
