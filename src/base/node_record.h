@@ -34,6 +34,16 @@ struct NodeRecord {
   TextField<3> NodeTag{};
 };
 
+// The fields in file order.
+inline constexpr auto kNodeFields = [](auto& r, auto&& field) {
+  field(r.Reserved0);
+  field(r.NodeNumber);
+  field(r.NodePath);
+  field(r.Reserved54);
+  field(r.NodeTag);
+};
+static_assert(FieldListSize<NodeRecord>(kNodeFields) == kNodeRecordSize);
+
 NodeRecord DecodeNode(std::string_view bytes);
 std::string EncodeNode(const NodeRecord& record);
 

@@ -68,6 +68,33 @@ struct OptionsRecord {
   std::uint8_t Flags2 = 0;
 };
 
+// The fields in file order: the codec reads and writes exactly these, one
+// after another.
+inline constexpr auto kOptionsFields = [](auto& r, auto&& field) {
+  field(r.VersionTag);
+  field(r.EditorProgram);
+  field(r.ViewerProgram);
+  field(r.Reserved21);
+  field(r.SaverMinutes);
+  field(r.SoundTone);
+  field(r.SetupNumber2);
+  field(r.SetupNumber1);
+  field(r.SetupNumber3);
+  field(r.SetupNumber4);
+  field(r.UpgradeNumber);
+  field(r.SetupTime1);
+  field(r.SetupTime2);
+  field(r.SetupFile1);
+  field(r.SetupFile3);
+  field(r.SetupFile2);
+  field(r.Reserved83);
+  field(r.BltPath);
+  field(r.Reserved183);
+  field(r.Flags1);
+  field(r.Flags2);
+};
+static_assert(FieldListSize<OptionsRecord>(kOptionsFields) == kOptionsRecordSize);
+
 // Flag numbers as the flag helpers count them (flag 1 = bit 0x80 of Flags1).
 enum OptionFlag : int {
   kMemoryDisplay = 1,

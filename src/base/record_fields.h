@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lk::config {
 
@@ -62,6 +63,59 @@ void GetField(std::string_view bytes, std::size_t offset, ReservedBytes<N>& fiel
 template <std::size_t N>
 void PutField(std::string& bytes, std::size_t offset, const ReservedBytes<N>& field) {
   PutBytes(bytes, offset, reinterpret_cast<const char*>(field.data()), N);
+}
+
+// The visitors a record's field list is walked with: each field is read or
+// written at the offset where the one before it ended, little-endian for
+// numbers, byte for byte for text and reserved bytes.
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
+  template <std::size_t N>
+  void operator()(TextField<N>& field) {
+    GetField(bytes_, Take(N), field);
+  }
+  template <std::size_t N>
+  void operator()(ReservedBytes<N>& field) {
+    GetField(bytes_, Take(N), field);
+  }
+  void operator()(std::int16_t& value) { value = GetInt16(bytes_, Take(2)); }
+  void operator()(std::uint8_t& value) { value = static_cast<std::uint8_t>(bytes_[Take(1)]); }
+
+ private:
+  std::size_t Take(std::size_t n) { return std::exchange(at_, at_ + n); }
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+class FieldWriter {
+ public:
+  explicit FieldWriter(std::string& bytes) : bytes_(bytes) {}
+  template <std::size_t N>
+  void operator()(const TextField<N>& field) {
+    PutField(bytes_, Take(N), field);
+  }
+  template <std::size_t N>
+  void operator()(const ReservedBytes<N>& field) {
+    PutField(bytes_, Take(N), field);
+  }
+  void operator()(std::int16_t value) { PutInt16(bytes_, Take(2), value); }
+  void operator()(std::uint8_t value) { bytes_[Take(1)] = static_cast<char>(value); }
+
+ private:
+  std::size_t Take(std::size_t n) { return std::exchange(at_, at_ + n); }
+  std::string& bytes_;
+  std::size_t at_ = 0;
+};
+
+// The number of bytes a record's field list covers, for a static_assert
+// against the record size.
+template <typename Record, typename FieldList>
+constexpr std::size_t FieldListSize(FieldList fields) {
+  Record r{};
+  std::size_t n = 0;
+  fields(r, [&n](const auto& field) { n += sizeof(field); });
+  return n;
 }
 
 }  // namespace lk::config
