@@ -4,6 +4,7 @@
 // would have passed it.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -24,6 +25,9 @@ namespace {
 
 // A bad drive map is the sysop's to fix before anything runs.
 constexpr int kDriveMapExitCode = 2;
+// Not one of the program's failure codes: something the program did not
+// expect at all.
+constexpr int kInternalFailureExitCode = 1;
 
 // DOS hands a program one command tail; the shell has split ours into words.
 std::string CommandTail(int argc, char** argv) {
@@ -53,7 +57,7 @@ int RunProgram(lk::platform::Machine& machine, const lk::platform::DriveMap& dri
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   std::error_code error;
   const std::string start_dir = std::filesystem::current_path(error).string();
   const char* spec = std::getenv("LANTKIT_DRIVES");
@@ -67,4 +71,17 @@ int main(int argc, char** argv) {
   return lk::platform::RunOnPlatform([&](lk::platform::Machine& machine) {
     return RunProgram(machine, drives, tail, argc > 0 ? argv[0] : nullptr);
   });
+}
+
+// Whatever escapes the program still unwinds, so the terminal is given back
+// by its owner's destructor before the one-line report.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lantkit: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "lantkit: unexpected failure\n");
+  }
+  return kInternalFailureExitCode;
 }

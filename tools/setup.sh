@@ -3,7 +3,10 @@
 # missing (and only those), then configure and build incrementally.
 set -euo pipefail
 
-LK_PACKAGES=(g++ cmake ninja-build pkgconf libncurses-dev libgtest-dev libvterm-dev)
+# g++ builds the program; clang (with its sanitizer runtime) builds the test
+# suite a second time under ASan and UBSan, and clang-tidy checks the source.
+LK_PACKAGES=(g++ cmake ninja-build pkgconf libncurses-dev libgtest-dev libvterm-dev
+             clang clang-tidy libclang-rt-14-dev)
 
 lk_install_missing() {
   local missing=()
@@ -18,11 +21,28 @@ lk_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >&2
 }
 
-# lk_build DIR [cmake args...]
+# lk_build DIR [cmake args...]: configures DIR when it is new or was
+# configured with other arguments (a compiler cannot change in place, so the
+# folder starts afresh then), and builds it incrementally.
 lk_build() {
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
+  local wanted="$*"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.lk-configure-args" 2>/dev/null)" != "$wanted" ]; then
+    rm -rf "$dir"
     cmake -S "$LK_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >&2
+    printf '%s' "$wanted" >"$dir/.lk-configure-args"
   fi
   cmake --build "$dir" >&2
+}
+
+# lk_tidy DIR: clang-tidy over the program's sources, with the checks of
+# .clang-tidy, on the compile commands of the build in DIR. Any finding fails.
+lk_tidy() {
+  local dir=$1
+  echo "clang-tidy: checking src/" >&2
+  run-clang-tidy -p "$dir" -quiet -j "$(nproc)" "$LK_ROOT/src/" >"$dir/clang-tidy.log" 2>&1 || {
+    grep -E 'warning:|error:' "$dir/clang-tidy.log" >&2
+    echo "clang-tidy found problems (full log: $dir/clang-tidy.log)" >&2
+    return 1
+  }
 }

@@ -3,6 +3,6 @@
 namespace lk::utilities {
 
 // Arrives with the DOS shell; until then the menu item returns at once.
-void DosShell(core::Program&, std::string) {}
+void DosShell(core::Program&, std::string) {}  // NOLINT(performance-unnecessary-value-param)
 
 }  // namespace lk::utilities

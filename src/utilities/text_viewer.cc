@@ -3,7 +3,8 @@
 namespace lk::utilities {
 
 // Arrives with the text viewer; until then nothing is shown.
-void ViewTextFile(core::Program&, std::string) {}
-void ReportMissingFile(core::Program&, std::string) {}
+void ViewTextFile(core::Program&, std::string) {}  // NOLINT(performance-unnecessary-value-param)
+void ReportMissingFile(core::Program&, std::string) {
+}  // NOLINT(performance-unnecessary-value-param)
 
 }  // namespace lk::utilities

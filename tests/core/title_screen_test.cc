@@ -9,6 +9,11 @@ namespace lk::core {
 namespace {
 
 using platform::MakeAttributeByte;
+using platform::operator""_cp437;
+
+// At namespace scope: clang 14 crashes on these literals inside a braced list.
+constexpr std::string_view kBannerRow11 = "█           Lanternkit  Package           █"_cp437;
+constexpr std::string_view kBannerRow12 = "█         Version 1.0    03/06/94         █"_cp437;
 
 struct TitleScreenTest : ::testing::Test {
   explicit TitleScreenTest(testing::OptionsSetup o = {}) : s(o) {
@@ -40,12 +45,11 @@ TEST_F(TitleScreenTest, TitleBarDesktopAndStatusBar) {
 TEST_F(TitleScreenTest, BannerRowsFromColumn20) {
   PaintTitleScreen(s.p);
   platform::Screen& sc = s.screen();
-  using platform::operator""_cp437;
   const std::vector<std::pair<int, std::string>> rows = {
       {9, "Box 204"},
       {10, "Box 205"},
-      {11, std::string("█           Lanternkit  Package           █"_cp437)},
-      {12, std::string("█         Version 1.0    03/06/94         █"_cp437)},
+      {11, std::string(kBannerRow11)},
+      {12, std::string(kBannerRow12)},
       {15, "Box 208"},
       {16, "Box 209"},
   };

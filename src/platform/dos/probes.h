@@ -51,7 +51,7 @@ struct MachineFacts {
   std::optional<std::uint16_t> desqview_version;  // BX as DesqView gives it: BH major, BL minor
   std::optional<std::uint16_t> ems_free_pages;    // none: no expanded memory driver
   std::uint16_t ems_total_pages = 0;
-  std::uint64_t conventional_free_bytes = 640 * 1024;
+  std::uint64_t conventional_free_bytes = std::uint64_t{640} * 1024;
 };
 
 // The answer of a machine with these facts to one call.

@@ -87,7 +87,7 @@ Glyph GlyphFor(std::uint8_t ch, const TerminalCaps& caps) {
   }
   const char letter = LineDrawingLetter(ch);
   if (letter != 0 && !caps.acs_on.empty()) {
-    const char mapped = caps.acs[static_cast<std::size_t>(letter)];
+    const char mapped = caps.acs[static_cast<unsigned char>(letter)];
     // acsc may map a letter onto a control byte (a console's own symbols);
     // neither a C0 nor a C1 control may go out.
     const auto byte = static_cast<unsigned char>(mapped);

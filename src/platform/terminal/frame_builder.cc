@@ -66,7 +66,8 @@ void DrawRow(FrameWriter& w, TerminalShadow& shadow, const Screen& screen, const
   const int last = known ? dirty.last : kScreenCols;
   for (int col = first; col <= last; ++col) {
     const lk::platform::Cell cell = screen.At(row, col);
-    Cell& seen = shadow.cells[static_cast<std::size_t>((row - 1) * kScreenCols + (col - 1))];
+    Cell& seen = shadow.cells[static_cast<std::size_t>((row - 1) * kScreenCols) +
+                              static_cast<std::size_t>(col - 1)];
     if (known && seen == cell) continue;
     if (caps.avoid_last_cell && terminal_row == layout.rows() && col == layout.cols()) continue;
     w.Cell(terminal_row, col, cell);

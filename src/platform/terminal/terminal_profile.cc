@@ -28,7 +28,9 @@ std::string Lower(std::string_view s) {
 // The string capability, without padding; empty when the terminal lacks it.
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  // terminfo marks a name that is not a string capability with (char*)-1.
+  if (value == nullptr || value == reinterpret_cast<char*>(-1))
+    return {};  // NOLINT(performance-no-int-to-ptr)
   return StripPadding(value);
 }
 

@@ -76,7 +76,7 @@ struct ButtonSpec {
   Rect area;  // window-relative
   int kind = kPushButton;
 };
-void AddButton(Toolkit& tk, const ButtonSpec& button);
+void AddButton(Toolkit& tk, const ButtonSpec& spec);
 // Adds a one-line edit field to the current window: `text` cut to
 // `max_length` (1..255), shown `visible_length` wide (cut at the inside's right
 // edge); fore = back = 0 take the window's text colours. On a sizable window
@@ -90,7 +90,7 @@ struct EditFieldSpec {
   int visible_length = 1;
   int max_length = kMaxEditLength;
 };
-void AddEditField(Toolkit& tk, const EditFieldSpec& field);
+void AddEditField(Toolkit& tk, const EditFieldSpec& spec);
 // The field's current text, "" for an unknown handle.
 std::string ReadEditField(const Toolkit& tk, int handle);
 // A button's state (check box on/off, scroll bar position), 0 when unknown.

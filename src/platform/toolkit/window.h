@@ -86,7 +86,7 @@ struct WindowSpec {
   int border = kSingleLine;
   std::string_view title;
 };
-bool OpenWindow(Toolkit& tk, const WindowSpec& w);
+bool OpenWindow(Toolkit& tk, const WindowSpec& spec);
 // Removes the window, its buttons and edit fields, and restores the screen
 // under it. Unknown or closed handles are ignored.
 void CloseWindow(Toolkit& tk, int handle);
