@@ -3,6 +3,7 @@
 namespace lk::utilities {
 
 // Arrives with the DOS shell; until then the menu item returns at once.
-void DosShell(core::Program&, std::string) {}  // NOLINT(performance-unnecessary-value-param)
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void DosShell(core::Program&, std::string) {}
 
 }  // namespace lk::utilities

@@ -3,8 +3,9 @@
 namespace lk::utilities {
 
 // Arrives with the text viewer; until then nothing is shown.
-void ViewTextFile(core::Program&, std::string) {}  // NOLINT(performance-unnecessary-value-param)
-void ReportMissingFile(core::Program&, std::string) {
-}  // NOLINT(performance-unnecessary-value-param)
+// NOLINTBEGIN(performance-unnecessary-value-param)
+void ViewTextFile(core::Program&, std::string) {}
+void ReportMissingFile(core::Program&, std::string) {}
+// NOLINTEND(performance-unnecessary-value-param)
 
 }  // namespace lk::utilities

@@ -4,6 +4,7 @@ namespace lk::utilities {
 
 // Arrives with the zero-byte utility; until then the command line road returns here at once, as
 // after an error.
-void ZeroByteFiles(core::Program&, std::string) {}  // NOLINT(performance-unnecessary-value-param)
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void ZeroByteFiles(core::Program&, std::string) {}
 
 }  // namespace lk::utilities

@@ -29,8 +29,8 @@ std::string Lower(std::string_view s) {
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
   // terminfo marks a name that is not a string capability with (char*)-1.
-  if (value == nullptr || value == reinterpret_cast<char*>(-1))
-    return {};  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return StripPadding(value);
 }
 
