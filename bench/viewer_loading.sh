@@ -4,7 +4,7 @@
 # against `wc -l` on the same file, side by side in one run. The file holds
 # BENCH_LINES lines (default 16000, below the viewer's 16384) of
 # BENCH_LINE_LENGTH bytes (default 4000), once with LF and once with CR LF
-# line ends. Each side runs BENCH_RUNS times (default 15) as a process of its
+# line ends. Each side runs BENCH_RUNS times (default 21) as a process of its
 # own from a warm page cache; the median wall time counts, and the ratio is
 # loading pass / wc -l. Usage: bench/viewer_loading.sh [path/to/lk_view_file]
 set -euo pipefail
@@ -16,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$driver" "$work" "${BENCH_LINES:-16000}" "${BENCH_LINE_LENGTH:-4000}" \
-  "${BENCH_RUNS:-15}" <<'PY'
+  "${BENCH_RUNS:-21}" <<'PY'
 import os, random, statistics, subprocess, sys, time
 
 driver, work, lines, length, runs = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])

@@ -558,23 +558,26 @@ TEST(TextViewerTest, ALongHostPathIsNoMissingFile) {
 }
 
 TEST(TextViewerTest, MoreThanSixteenThousandThreeHundredEightyFourLinesIsError9) {
-  ViewerSession s;
-  s.c.Write("BIG.TXT", Joined(NumberedLines(kMaxViewerLines + 1), "\r\n", "\r\n"));
-  s.host.ClearTones();
-  ViewTextFile(s.p, "C:\\BIG.TXT");
-  platform::Screen& sc = s.machine.screen();
-  EXPECT_EQ(sc.Text(9, 37, 8), " Error! ");
-  EXPECT_EQ(sc.Text(10, 11, 19), "Error Loading File:");
-  EXPECT_EQ(sc.Text(11, 11, 17), "File = C:\\BIG.TXT");
-  EXPECT_EQ(sc.Text(13, 11, 10), "Error = 9 ");
-  EXPECT_FALSE(s.toolkit.windows.slot[kViewerWindow].open);
-  EXPECT_FALSE(s.files.IsOpen(kViewerChannel));
-  // The beep, then the press-any-key prompt with its own beep; the prompt
-  // ends on its own and blanks the status row.
-  ASSERT_EQ(s.host.tones().size(), 2u);
-  EXPECT_EQ(s.host.tones()[0].hertz, 440);
-  EXPECT_EQ(sc.RowText(25), std::string(80, ' '));
-  EXPECT_GE(s.host.Elapsed(), 45 / platform::kTicksPerSecond);
+  for (const char* eol : {"\r\n", "\n"}) {
+    SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
+    ViewerSession s;
+    s.c.Write("BIG.TXT", Joined(NumberedLines(kMaxViewerLines + 1), eol, eol));
+    s.host.ClearTones();
+    ViewTextFile(s.p, "C:\\BIG.TXT");
+    platform::Screen& sc = s.machine.screen();
+    EXPECT_EQ(sc.Text(9, 37, 8), " Error! ");
+    EXPECT_EQ(sc.Text(10, 11, 19), "Error Loading File:");
+    EXPECT_EQ(sc.Text(11, 11, 17), "File = C:\\BIG.TXT");
+    EXPECT_EQ(sc.Text(13, 11, 10), "Error = 9 ");
+    EXPECT_FALSE(s.toolkit.windows.slot[kViewerWindow].open);
+    EXPECT_FALSE(s.files.IsOpen(kViewerChannel));
+    // The beep, then the press-any-key prompt with its own beep; the prompt
+    // ends on its own and blanks the status row.
+    ASSERT_EQ(s.host.tones().size(), 2u);
+    EXPECT_EQ(s.host.tones()[0].hertz, 440);
+    EXPECT_EQ(sc.RowText(25), std::string(80, ' '));
+    EXPECT_GE(s.host.Elapsed(), 45 / platform::kTicksPerSecond);
+  }
 }
 
 TEST(TextViewerTest, ErrorBoxTexts) {
