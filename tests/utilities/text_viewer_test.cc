@@ -1,0 +1,626 @@
+#include "utilities/text_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/core_session.h"
+#include "core/standard_actions.h"
+#include "platform/dos/dos_error.h"
+#include "platform/machine/cp437.h"
+#include "platform/machine/keys.h"
+#include "system/clock.h"
+
+namespace lk::utilities {
+namespace {
+
+namespace keys = platform::keys;
+using platform::MakeAttributeByte;
+using platform::operator""_cp437;
+
+const std::string kEsc(1, keys::kEsc);
+const std::string kUp = keys::Extended(keys::kUp);
+const std::string kDown = keys::Extended(keys::kDown);
+const std::string kLeft = keys::Extended(keys::kLeft);
+const std::string kRight = keys::Extended(keys::kRight);
+const std::string kPgUp = keys::Extended(keys::kPgUp);
+const std::string kPgDn = keys::Extended(keys::kPgDn);
+const std::string kHome = keys::Extended(keys::kHome);
+const std::string kEnd = keys::Extended(keys::kEnd);
+
+constexpr int kPageRows = 19;
+constexpr int kFirstPageRow = 4;  // screen row of the window's first inner row
+constexpr int kInnerCol = 2;
+constexpr int kInnerWidth = 77;
+constexpr int kStatusRow = 23;
+
+// The headless host, keeping the screen as it stood when each scripted event
+// arrived. Events come a virtual second apart, so each picture shows the
+// viewer settled on everything before that event.
+class SnapshotHost : public platform::HeadlessHost {
+ public:
+  void Present(platform::Screen& screen) override {
+    latest_ = screen.Cells();
+    HeadlessHost::Present(screen);
+  }
+  void WaitForInput(double seconds, std::vector<platform::InputEvent>& events) override {
+    const std::size_t before = events.size();
+    HeadlessHost::WaitForInput(seconds, events);
+    for (std::size_t i = before; i < events.size(); ++i) shots.push_back(latest_);
+  }
+
+  std::vector<platform::CellArray> shots;
+
+ private:
+  platform::CellArray latest_{};
+};
+
+// A program home with the test text library and options (sound on, tone
+// 440), drive C: on a temporary folder, over the snapshot host.
+struct ViewerSession {
+  ViewerSession() {
+    p.actions = core::StandardActions();
+    c.Write("LK/Lantkit.dat", testing::TestLibrary());
+    c.Write("LK/Lantkit.opt", testing::OptionsImage({}));
+  }
+
+  // Each key a second after the last from second 1 on, then Esc; views the
+  // file and returns the screen as it stood when Esc arrived.
+  platform::Screen View(const std::string& dos_name, const std::vector<std::string>& keys) {
+    double at = 1;
+    for (const std::string& k : keys) host.KeyAt(at++, k);
+    host.KeyAt(at, kEsc);
+    ViewTextFile(p, dos_name);
+    return Shot(host.shots.size() - 1);
+  }
+  platform::Screen Shot(std::size_t i) const {
+    platform::Screen s;
+    if (i < host.shots.size()) s.Restore(host.shots[i]);
+    return s;
+  }
+
+  testing::TempFolder c;
+  SnapshotHost host;
+  platform::Machine machine{host};
+  platform::DriveMap drives = testing::DriveCOn(c);
+  platform::DosFiles files{drives};
+  platform::Toolkit toolkit{machine};
+  platform::Environment environment{{"LANTKIT=C:\\LK"}, drives};
+  platform::FakeChildPrograms children;
+  platform::FakeProbes probes;
+  core::Program p{machine, files, toolkit, environment, children, probes};
+};
+
+// "Line 0001 of the file" ... for lines 1..n, each followed by `eol` (the
+// last one by `last_eol`).
+std::vector<std::string> NumberedLines(int n) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= n; ++i) {
+    std::string number = std::to_string(i);
+    lines.push_back("Line " + std::string(5 - number.size(), '0') + number + " of the file");
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, std::string_view eol,
+                   std::string_view last_eol) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += lines[i];
+    text += i + 1 < lines.size() ? eol : last_eol;
+  }
+  return text;
+}
+
+// The inner rows of the viewer window, trailing blanks dropped.
+std::vector<std::string> PageRows(const platform::Screen& s) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < kPageRows; ++r) {
+    std::string text = s.Text(kFirstPageRow + r, kInnerCol, kInnerWidth);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+// What the rows show with `top` at the top and `left` as the left column.
+std::vector<std::string> ExpectedRows(const std::vector<std::string>& lines, int top, int left) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < kPageRows; ++r) {
+    const std::size_t k = static_cast<std::size_t>(top + r - 1);
+    std::string row;
+    if (k < lines.size() && lines[k].size() >= static_cast<std::size_t>(left) &&
+        lines[k][0] != '\f') {
+      row = lines[k].substr(static_cast<std::size_t>(left - 1), kInnerWidth);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string StatusText(int top, int lines) {
+  return " Line " + std::to_string(top) + " of " + std::to_string(lines) + " " +
+         std::string("═════"_cp437);
+}
+
+// A side row of the error box: the side lines and the blank inside.
+std::string BoxSide() {
+  return std::string("│"_cp437) + std::string(59, ' ') + std::string("│"_cp437);
+}
+
+std::string Status(const platform::Screen& s, int top, int lines) {
+  return s.Text(kStatusRow, 4, static_cast<int>(StatusText(top, lines).size()));
+}
+
+// --- The loading pass -------------------------------------------------------
+
+struct LoadCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::int64_t> starts;
+};
+
+TEST(LineTableTest, EveryLineStartsWhereItTrulyStarts) {
+  const std::vector<LoadCase> cases = {
+      {"empty", "", {}},
+      {"one line without an end", "abc", {0}},
+      {"CR LF", "ab\r\ncd\r\n", {0, 4}},
+      {"LF", "ab\ncd\n", {0, 3}},
+      {"LF, last line without an end", "ab\ncd", {0, 3}},
+      {"lone CR", "ab\rcd", {0, 3}},
+      {"CR before CR LF", "ab\r\r\ncd", {0, 3, 5}},
+      {"LF CR is two ends", "ab\n\rcd", {0, 3, 4}},
+      {"empty lines", "\n\r\n\n", {0, 1, 3}},
+      {"only an end", "\r\n", {0}},
+      {"a trailing lone CR", "ab\r", {0}},
+      {"mixed", "a\r\nbb\ncc\rd", {0, 3, 6, 9}},
+      {"NUL bytes are text", std::string("\0\0\n\0", 4), {0, 3}},
+      {"form feeds are text", "\f\n\fx\n", {0, 2}},
+  };
+  for (const LoadCase& c : cases) {
+    for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kLoadBlockSize}) {
+      SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
+      testing::HeadlessProgram h;
+      h.c.Write("F.TXT", c.bytes);
+      h.files.Open(kViewerChannel, "C:\\F.TXT", platform::OpenMode::kInput,
+                   platform::Access::kRead);
+      const LineTable table = LoadLineTable(h.files, kViewerChannel, block);
+      EXPECT_EQ(table.starts, c.starts);
+      EXPECT_EQ(table.length, static_cast<std::int64_t>(c.bytes.size()));
+    }
+  }
+}
+
+TEST(LineTableTest, HoldsSixteenThousandThreeHundredEightyFourLinesAndNoMore) {
+  const std::string full = Joined(NumberedLines(kMaxViewerLines), "\n", "\r\n");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {"16384 lines", full, true},
+      {"16384 lines, the last without an end", full.substr(0, full.size() - 2), true},
+      {"a 16385th line", full + "x", false},
+      {"a 16385th empty line", full + "\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::HeadlessProgram h;
+    h.c.Write("F.TXT", c.bytes);
+    h.files.Open(kViewerChannel, "C:\\F.TXT", platform::OpenMode::kInput, platform::Access::kRead);
+    if (c.fits) {
+      EXPECT_EQ(LoadLineTable(h.files, kViewerChannel).starts.size(), 16384u);
+    } else {
+      try {
+        LoadLineTable(h.files, kViewerChannel);
+        ADD_FAILURE() << "loaded";
+      } catch (const platform::DosError& e) {
+        EXPECT_EQ(e.code(), kLineTableFull);
+      }
+    }
+  }
+}
+
+TEST(LineTableTest, ALineOfMegabytesIsOneLine) {
+  testing::HeadlessProgram h;
+  const std::string huge(3 * 1024 * 1024 + 17, 'x');
+  h.c.Write("F.TXT", huge + "\r\nshort\n");
+  h.files.Open(kViewerChannel, "C:\\F.TXT", platform::OpenMode::kInput, platform::Access::kRead);
+  const LineTable table = LoadLineTable(h.files, kViewerChannel);
+  EXPECT_EQ(table.starts,
+            (std::vector<std::int64_t>{0, static_cast<std::int64_t>(huge.size()) + 2}));
+}
+
+// --- The key table ------------------------------------------------------------
+
+struct KeyCase {
+  const char* what;
+  int lines;
+  std::vector<std::string> keys;
+  int top;
+  int left;
+};
+
+// Runs every case on files with CR LF, LF and a last line without an end:
+// each must page exactly alike.
+void RunKeyCases(const std::vector<KeyCase>& cases) {
+  struct Ending {
+    const char* what;
+    const char* eol;
+    const char* last;
+  };
+  const Ending endings[] = {{"CR LF", "\r\n", "\r\n"}, {"LF", "\n", "\n"}, {"no end", "\n", ""}};
+  for (const KeyCase& c : cases) {
+    const std::vector<std::string> lines = NumberedLines(c.lines);
+    for (const Ending& e : endings) {
+      SCOPED_TRACE(std::string(c.what) + " (" + e.what + ")");
+      ViewerSession s;
+      s.c.Write("TEXT.TXT", Joined(lines, e.eol, e.last));
+      const platform::Screen shot = s.View("C:\\TEXT.TXT", c.keys);
+      EXPECT_EQ(PageRows(shot), ExpectedRows(lines, c.top, c.left));
+      EXPECT_EQ(Status(shot, c.top, c.lines), StatusText(c.top, c.lines));
+    }
+  }
+}
+
+TEST(TextViewerKeysTest, AFileOfNineteenLinesNeverMoves) {
+  RunKeyCases({
+      {"nothing", 19, {}, 1, 1},
+      {"Down", 19, {kDown}, 1, 1},
+      {"PgDn", 19, {kPgDn}, 1, 1},
+      {"End", 19, {kEnd}, 1, 1},
+      {"all three", 19, {kDown, kPgDn, kEnd, kDown}, 1, 1},
+      {"Up and PgUp", 19, {kUp, kPgUp, kHome}, 1, 1},
+      {"fewer lines", 5, {kDown, kPgDn, kEnd}, 1, 1},
+  });
+}
+
+TEST(TextViewerKeysTest, AFileOfOneHundredLines) {
+  RunKeyCases({
+      {"End shows 82 to 100", 100, {kEnd}, 82, 1},
+      {"Down from 81 reaches 82", 100, {kEnd, kUp, kDown}, 82, 1},
+      {"and no further", 100, {kEnd, kUp, kDown, kDown, kDown}, 82, 1},
+      {"PgDn from 80 leaves blank rows", 100, {kEnd, kUp, kUp, kPgDn}, 99, 1},
+      {"a further PgDn shows 82 to 100", 100, {kEnd, kUp, kUp, kPgDn, kPgDn}, 82, 1},
+      {"Down from 99 does nothing", 100, {kEnd, kUp, kUp, kPgDn, kDown}, 99, 1},
+      {"Up from 99", 100, {kEnd, kUp, kUp, kPgDn, kUp}, 98, 1},
+      {"PgDn steps a page", 100, {kPgDn, kPgDn}, 39, 1},
+      {"PgUp steps back", 100, {kPgDn, kPgDn, kPgUp}, 20, 1},
+      {"PgUp stops at 1", 100, {kDown, kDown, kPgUp}, 1, 1},
+      {"Up at the top", 100, {kUp}, 1, 1},
+      {"Down", 100, {kDown, kDown}, 3, 1},
+      {"Home", 100, {kEnd, kHome}, 1, 1},
+      {"Right three times", 100, {kRight, kRight, kRight}, 1, 13},
+      {"Left from column 1", 100, {kLeft}, 1, 1},
+      {"Right and Left", 100, {kRight, kRight, kLeft}, 1, 5},
+      {"Left stops at 1", 100, {kRight, kLeft, kLeft}, 1, 1},
+      {"far right", 100, {kRight, kRight, kRight, kRight, kRight, kRight}, 1, 25},
+      {"ignored keys",
+       100,
+       {"x", std::string(1, keys::kEnter), keys::FunctionKey(1), keys::Extended(keys::kDel)},
+       1,
+       1},
+      {"after a move", 100, {kPgDn, "q", kDown}, 21, 1},
+  });
+}
+
+TEST(TextViewerKeysTest, AFileOfSixteenThousandThreeHundredEightyFourLines) {
+  RunKeyCases({
+      {"End", kMaxViewerLines, {kEnd}, 16366, 1},
+      {"PgDn and End and Up", kMaxViewerLines, {kPgDn, kEnd, kUp}, 16365, 1},
+  });
+}
+
+TEST(TextViewerTest, TheWindowTitleStatusAndKeyHelp) {
+  ViewerSession s;
+  platform::Screen& sc = s.machine.screen();
+  sc.Fill(1, 1, 25, 80, 0xB0, MakeAttributeByte(7, 1));  // a backdrop to come back
+  const platform::CellArray before = sc.Cells();
+  s.c.Write("TEXT.TXT", Joined(NumberedLines(100), "\n", "\n"));
+  const platform::Screen shot = s.View("C:\\TEXT.TXT", {});
+  EXPECT_EQ(shot.Text(3, 4, 23), " View File C:\\TEXT.TXT ");
+  EXPECT_EQ(shot.AttrAt(3, 4), MakeAttributeByte(4, 7));
+  EXPECT_EQ(shot.Text(3, 1, 1), "╔"_cp437);
+  EXPECT_EQ(shot.Text(23, 79, 1), "╝"_cp437);
+  EXPECT_EQ(shot.AttrAt(23, 1), MakeAttributeByte(14, 1));
+  EXPECT_EQ(Status(shot, 1, 100), StatusText(1, 100));
+  EXPECT_EQ(shot.AttrAt(23, 5), MakeAttributeByte(14, 1));
+  EXPECT_EQ(shot.Text(4, 2, 19), "Line 00001 of the f");
+  EXPECT_EQ(shot.AttrAt(4, 2), MakeAttributeByte(14, 1));
+  EXPECT_EQ(shot.AttrAt(22, 78), MakeAttributeByte(14, 1));
+  const std::string help = "Control Keys - Arrows - PgUp PgDn - Home - End - Esc to Exit";
+  EXPECT_EQ(shot.Text(25, 11, static_cast<int>(help.size())), help);
+  EXPECT_EQ(shot.AttrAt(25, 1), MakeAttributeByte(15, 1));
+  // The common beep once the file is loaded.
+  ASSERT_FALSE(s.host.tones().empty());
+  EXPECT_EQ(s.host.tones()[0].hertz, 440);
+  // Esc: the window goes and the screen under it comes back; the key help
+  // stays on the status row.
+  for (int row = 1; row <= 24; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      ASSERT_EQ(sc.At(row, col), before[(row - 1) * 80 + (col - 1)]) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(sc.Text(25, 11, static_cast<int>(help.size())), help);
+  EXPECT_FALSE(s.toolkit.windows.slot[kViewerWindow].open);
+  EXPECT_FALSE(s.files.IsOpen(kViewerChannel));
+  EXPECT_EQ(s.p.errors.ErrorFileKind, errors::kViewedFile);
+}
+
+TEST(TextViewerTest, EachKeyShowsItsPageAndStatusAtOnce) {
+  ViewerSession s;
+  const std::vector<std::string> lines = NumberedLines(100);
+  s.c.Write("TEXT.TXT", Joined(lines, "\r\n", "\r\n"));
+  s.View("C:\\TEXT.TXT", {kPgDn, kDown, kEnd, kPgUp});
+  const int tops[] = {1, 20, 21, 82, 63};
+  ASSERT_EQ(s.host.shots.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const platform::Screen shot = s.Shot(i);
+    EXPECT_EQ(PageRows(shot), ExpectedRows(lines, tops[i], 1));
+    EXPECT_EQ(Status(shot, tops[i], 100), StatusText(tops[i], 100));
+  }
+}
+
+TEST(TextViewerTest, FormFeedsAndColumns) {
+  const std::vector<std::string> lines = {
+      "first",        "\fsecond page", "mid\fdle",         "\f",
+      "123456789012", "1234567890123", "\f23456789ABCDEF", std::string("tab\there"),
+  };
+  struct Case {
+    std::vector<std::string> keys;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {{}, {"first", "", "mid\fdle", "", "123456789012", "1234567890123", "", "tab\there"}},
+      // From the 13th character on; a line of 12 or fewer shows empty, and a
+      // line that starts with a form feed stays empty at any column.
+      {{kRight, kRight, kRight}, {"", "", "", "", "", "3", "", ""}},
+      {{kRight}, {"t", "", "dle", "", "56789012", "567890123", "", "here"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.size());
+    ViewerSession s;
+    s.c.Write("FF.TXT", Joined(lines, "\r\n", "\r\n"));
+    std::vector<std::string> rows = PageRows(s.View("C:\\FF.TXT", c.keys));
+    rows.resize(c.rows.size());
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+TEST(TextViewerTest, AnEmptyFileIsAnEmptyPageOfNoLines) {
+  for (const char* name : {"EMPTY.TXT", "NUL"}) {
+    SCOPED_TRACE(name);
+    ViewerSession s;
+    s.c.Write("EMPTY.TXT", "");
+    const platform::Screen shot =
+        s.View(std::string("C:\\") + name, {kDown, kEnd, kPgDn, kRight, kHome});
+    EXPECT_EQ(PageRows(shot), std::vector<std::string>(kPageRows, ""));
+    EXPECT_EQ(Status(shot, 0, 0), StatusText(0, 0));
+    EXPECT_TRUE(s.host.ScriptDone());
+  }
+}
+
+TEST(TextViewerTest, EveryByteIsACellControlBytesAndEscapesIncluded) {
+  ViewerSession s;
+  const std::string first("\0A\0B\x07\x08\x7f\xff", 8);
+  const std::string second =
+      "\x1b[2J\x1b]0;owned\x07\x1b[6n\x9b"
+      "31m";
+  s.c.Write("BIN.DAT", first + "\r\n" + second + "\n\x01\x02\x03");
+  const platform::Screen shot = s.View("C:\\BIN.DAT", {});
+  EXPECT_EQ(shot.Text(4, 2, static_cast<int>(first.size())), first);
+  EXPECT_EQ(shot.Text(5, 2, static_cast<int>(second.size())), second);
+  EXPECT_EQ(shot.Text(6, 2, 3), "\x01\x02\x03");
+  EXPECT_EQ(Status(shot, 1, 3), StatusText(1, 3));
+}
+
+TEST(TextViewerTest, ALineOfMegabytesShowsItsColumns) {
+  ViewerSession s;
+  std::string huge;
+  for (int i = 0; huge.size() < std::size_t{2} * 1024 * 1024; ++i) huge += std::to_string(i % 10);
+  s.c.Write("HUGE.TXT", huge + "\nshort\n");
+  const std::vector<std::string> rows = PageRows(s.View("C:\\HUGE.TXT", {kRight, kRight, kRight}));
+  EXPECT_EQ(rows[0], huge.substr(12, 77));
+  EXPECT_EQ(rows[1], "");
+  const platform::Screen first = s.Shot(0);
+  EXPECT_EQ(PageRows(first)[0], huge.substr(0, 77));
+  EXPECT_EQ(PageRows(first)[1], "short");
+  EXPECT_EQ(Status(first, 1, 2), StatusText(1, 2));
+}
+
+// --- The mouse on the frame ---------------------------------------------------
+
+struct ClickCase {
+  const char* what;
+  std::vector<std::string> keys_before;
+  int row;
+  int col;
+  int top;
+  int left;
+};
+
+TEST(TextViewerMouseTest, ALeftClickOnAFrameLine) {
+  const std::vector<ClickCase> cases = {
+      {"bottom frame pages down", {}, 23, 40, 20, 1},
+      {"bottom frame anywhere along it", {}, 23, 78, 20, 1},
+      {"top frame pages up", {kPgDn, kPgDn}, 3, 40, 20, 1},
+      {"right frame scrolls right", {}, 12, 79, 1, 5},
+      {"left frame scrolls left", {kRight, kRight}, 12, 1, 1, 5},
+      {"inside the page nothing", {kDown}, 12, 40, 2, 1},
+      {"the shadow nothing", {kDown}, 12, 80, 2, 1},
+  };
+  const std::vector<std::string> lines = NumberedLines(100);
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerSession s;
+    s.c.Write("TEXT.TXT", Joined(lines, "\n", "\n"));
+    double at = 1;
+    for (const std::string& k : c.keys_before) s.host.KeyAt(at++, k);
+    s.host.MouseAt(at, c.row, c.col, true, false);
+    s.host.MouseAt(at, c.row, c.col, false, false);
+    s.host.KeyAt(at + 1, kEsc);
+    ViewTextFile(s.p, "C:\\TEXT.TXT");
+    const platform::Screen shot = s.Shot(s.host.shots.size() - 1);
+    EXPECT_EQ(PageRows(shot), ExpectedRows(lines, c.top, c.left));
+    EXPECT_EQ(Status(shot, c.top, 100), StatusText(c.top, 100));
+  }
+}
+
+TEST(TextViewerMouseTest, AClickActsAfterSixTicks) {
+  ViewerSession s;
+  const std::vector<std::string> lines = NumberedLines(100);
+  s.c.Write("TEXT.TXT", Joined(lines, "\n", "\n"));
+  s.host.MouseAt(1, 23, 40, true, false);
+  s.host.MouseAt(1, 23, 40, false, false);
+  s.host.KeyAt(1 + 3 / platform::kTicksPerSecond, "x");  // an ignored key, to look
+  s.host.KeyAt(2, kEsc);
+  ViewTextFile(s.p, "C:\\TEXT.TXT");
+  ASSERT_EQ(s.host.shots.size(), 4u);
+  EXPECT_EQ(PageRows(s.Shot(2)), ExpectedRows(lines, 1, 1));  // three ticks on: not yet
+  EXPECT_EQ(PageRows(s.Shot(3)), ExpectedRows(lines, 20, 1));
+}
+
+TEST(TextViewerMouseTest, AHeldButtonRepeatsAboutEverySixTicks) {
+  ViewerSession s;
+  s.c.Write("TEXT.TXT", Joined(NumberedLines(16384), "\n", "\n"));
+  const double held_ticks = 60;
+  s.host.MouseAt(1, 23, 40, true, false);
+  s.host.MouseAt(1 + held_ticks / platform::kTicksPerSecond, 23, 40, false, false);
+  s.host.KeyAt(5, kEsc);
+  ViewTextFile(s.p, "C:\\TEXT.TXT");
+  const platform::Screen shot = s.Shot(s.host.shots.size() - 1);
+  const std::string status = shot.Text(kStatusRow, 4, 20);
+  const int top = std::stoi(status.substr(6));
+  const int pages = (top - 1) / kPageRows;
+  EXPECT_EQ((top - 1) % kPageRows, 0) << status;
+  EXPECT_GE(pages, 9) << status;  // 60 ticks at one page in 6
+  EXPECT_LE(pages, 11) << status;
+}
+
+TEST(TextViewerMouseTest, ARightClickAnywhereEndsTheViewer) {
+  ViewerSession s;
+  s.c.Write("TEXT.TXT", Joined(NumberedLines(100), "\n", "\n"));
+  s.host.MouseAt(1, 12, 40, false, true);
+  s.host.MouseAt(1.5, 12, 40, false, false);
+  ViewTextFile(s.p, "C:\\TEXT.TXT");
+  EXPECT_FALSE(s.toolkit.windows.slot[kViewerWindow].open);
+  EXPECT_FALSE(s.files.IsOpen(kViewerChannel));
+}
+
+// --- Failures ---------------------------------------------------------------
+
+TEST(TextViewerTest, AMissingFileIsReportedWithTwoTones) {
+  ViewerSession s;
+  system::SwitchClock(s.p.clock, -1);
+  s.files.Open(7, "C:\\LK\\LANTKIT.DAT", platform::OpenMode::kBinary, platform::Access::kRead);
+  s.host.ClearTones();
+  ViewTextFile(s.p, "c:\\logs\\nope.txt");
+  platform::Screen& sc = s.machine.screen();
+  EXPECT_EQ(sc.Text(1, 1, 9), "Line 102 ");
+  EXPECT_EQ(sc.Text(2, 1, 26), "  C:\\LOGS\\NOPE.TXT Line 87");
+  EXPECT_EQ(sc.AttrAt(2, 3), MakeAttributeByte(15, 0));
+  EXPECT_EQ(sc.RowText(3), std::string(80, ' '));
+  ASSERT_EQ(s.host.tones().size(), 2u);
+  EXPECT_EQ(s.host.tones()[0].hertz, 1500);
+  EXPECT_NEAR(s.host.tones()[0].seconds, 20 / platform::kTicksPerSecond, 1e-9);
+  EXPECT_EQ(s.host.tones()[1].hertz, 1000);
+  EXPECT_NEAR(s.host.tones()[1].seconds, 10 / platform::kTicksPerSecond, 1e-9);
+  EXPECT_GE(s.host.Elapsed(), (20 + 15 + 10 + 15 + 15) / platform::kTicksPerSecond);
+  EXPECT_FALSE(s.p.clock.installed);
+  // No viewer window, and every file closed, the text library too.
+  EXPECT_FALSE(s.toolkit.windows.slot[kViewerWindow].open);
+  EXPECT_FALSE(s.files.IsOpen(7));
+  EXPECT_FALSE(s.files.IsOpen(core::kTextLibraryChannel));
+}
+
+TEST(TextViewerTest, TheMissingReportSoundsWithSoundSwitchedOff) {
+  ViewerSession s;
+  s.c.Write("LK/Lantkit.opt", testing::OptionsImage({.sound_on = false}));
+  ViewTextFile(s.p, "C:\\NOPE.TXT");
+  ASSERT_EQ(s.host.tones().size(), 2u);
+  EXPECT_EQ(s.host.tones()[0].hertz, 1500);
+}
+
+TEST(TextViewerTest, ALongHostPathIsNoMissingFile) {
+  ViewerSession s;
+  const std::string folder = "A_FOLDER/WITH_A/NAME_THAT/GOES_ON/AND_ON/AND_ON/FOR_WELL/OVER/EIGHTY";
+  s.c.Write(folder + "/LONG.TXT", "one\ntwo\n");
+  std::string dos = "C:\\" + folder + "\\LONG.TXT";
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  ASSERT_GT(dos.size(), 79u);
+  const platform::Screen shot = s.View(dos, {});
+  EXPECT_EQ(Status(shot, 1, 2), StatusText(1, 2));
+  EXPECT_EQ(PageRows(shot)[1], "two");
+}
+
+TEST(TextViewerTest, MoreThanSixteenThousandThreeHundredEightyFourLinesIsError9) {
+  for (const char* eol : {"\r\n", "\n"}) {
+    SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
+    ViewerSession s;
+    s.c.Write("BIG.TXT", Joined(NumberedLines(kMaxViewerLines + 1), eol, eol));
+    s.host.ClearTones();
+    ViewTextFile(s.p, "C:\\BIG.TXT");
+    platform::Screen& sc = s.machine.screen();
+    EXPECT_EQ(sc.Text(9, 37, 8), " Error! ");
+    EXPECT_EQ(sc.Text(10, 11, 19), "Error Loading File:");
+    EXPECT_EQ(sc.Text(11, 11, 17), "File = C:\\BIG.TXT");
+    EXPECT_EQ(sc.Text(13, 11, 10), "Error = 9 ");
+    EXPECT_FALSE(s.toolkit.windows.slot[kViewerWindow].open);
+    EXPECT_FALSE(s.files.IsOpen(kViewerChannel));
+    // The beep, then the press-any-key prompt with its own beep; the prompt
+    // ends on its own and blanks the status row.
+    ASSERT_EQ(s.host.tones().size(), 2u);
+    EXPECT_EQ(s.host.tones()[0].hertz, 440);
+    EXPECT_EQ(sc.RowText(25), std::string(80, ' '));
+    EXPECT_GE(s.host.Elapsed(), 45 / platform::kTicksPerSecond);
+  }
+}
+
+TEST(TextViewerTest, ErrorBoxTexts) {
+  struct Case {
+    int code;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {platform::dos_code::kOutOfMemory, "Not Enough Memory"},
+      {kLineTableFull, "Error = 9"},
+      {platform::dos_code::kDeviceIo, "Error = 57"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    platform::Screen sc;
+    DrawLoadErrorBox(sc, "C:\\A.TXT", c.code);
+    EXPECT_EQ(sc.Text(13, 11, static_cast<int>(c.text.size()) + 1), c.text + " ");
+    EXPECT_EQ(sc.Text(11, 11, 15), "File = C:\\A.TXT");
+    EXPECT_EQ(sc.Text(9, 10, 61),
+              "┌────────────────────────── Error! ─────────────────────────┐"_cp437);
+    EXPECT_EQ(sc.Text(12, 10, 61), BoxSide());
+    EXPECT_EQ(sc.Text(15, 10, 61),
+              "└───────────────────────────────────────────────────────────┘"_cp437);
+    for (int row = 9; row <= 15; ++row) {
+      EXPECT_EQ(sc.AttrAt(row, 10), MakeAttributeByte(4, 7));
+      EXPECT_EQ(sc.AttrAt(row, 40), MakeAttributeByte(4, 7));
+      EXPECT_EQ(sc.AttrAt(row, 70), MakeAttributeByte(4, 7));
+    }
+    EXPECT_EQ(sc.AttrAt(9, 9), sc.AttrAt(1, 1));  // nothing outside the box
+    EXPECT_EQ(sc.AttrAt(9, 71), sc.AttrAt(1, 1));
+  }
+}
+
+TEST(TextViewerTest, ALongNameKeepsItsEndInsideTheBox) {
+  platform::Screen sc;
+  const std::string name = "C:\\" + std::string(70, 'D') + "\\THE_FILE.TXT";
+  DrawLoadErrorBox(sc, name, 57);
+  const std::string row = sc.Text(11, 11, 59);
+  EXPECT_EQ(row.substr(0, 10), "File = ...");
+  EXPECT_EQ(row.substr(row.size() - 12), "THE_FILE.TXT");
+  EXPECT_EQ(sc.Text(11, 70, 1), "│"_cp437);
+  EXPECT_EQ(sc.Text(12, 10, 61), BoxSide());
+}
+
+}  // namespace
+}  // namespace lk::utilities
