@@ -59,12 +59,12 @@ void ShowHelpScreen(Program& p, const HelpScreen& screen) {
   platform::CloseWindow(p.toolkit, kHelpWindow);
 }
 
-void ShowHotKeysHelp(Program& p) { ShowHelpScreen(p, kHotKeysHelp); }
+void ShowHotKeysHelp(Program& p) { ShowHelpScreen(p, kHotKeysWindow); }
 
-void ShowMenuHelp(Program& p) { ShowHelpScreen(p, kMenuHelp); }
+void ShowMenuHelp(Program& p) { ShowHelpScreen(p, kMenuHelpWindow); }
 
 void ShowAboutScreen(Program& p) {
-  errors::UnderTrap(p, errors::TrapInstance::kB, [&] { ShowHelpScreen(p, kAboutScreen); });
+  errors::UnderTrap(p, errors::TrapInstance::kB, [&] { ShowHelpScreen(p, kAboutWindow); });
 }
 
 }  // namespace lk::core

@@ -58,9 +58,9 @@ inline constexpr std::array<HelpPage, 9> kAboutPages = {{
     {582, 592, false},
 }};
 
-inline constexpr HelpScreen kHotKeysHelp = {4, 3, 22, 77, 270, kHotKeysPages};
-inline constexpr HelpScreen kMenuHelp = {4, 3, 22, 77, 292, kMenuHelpPages};
-inline constexpr HelpScreen kAboutScreen = {7, 5, 18, 75, 216, kAboutPages};
+inline constexpr HelpScreen kHotKeysWindow = {4, 3, 22, 77, 270, kHotKeysPages};
+inline constexpr HelpScreen kMenuHelpWindow = {4, 3, 22, 77, 292, kMenuHelpPages};
+inline constexpr HelpScreen kAboutWindow = {7, 5, 18, 75, 216, kAboutPages};
 
 // Shows the window page by page; it is closed again on return.
 void ShowHelpScreen(Program& p, const HelpScreen& screen);

@@ -67,18 +67,18 @@ TEST_F(HelpScreensTest, MenuHelpPagesOverlapAndScrollAsPrinted) {
   const std::vector<PageView> expected = {{294, 2, 309, 17}, {310, 1, 327, 18}, {336, 1, 353, 18},
                                           {355, 1, 372, 18}, {372, 2, 386, 16}, {386, 2, 402, 18},
                                           {403, 5, 416, 18}};
-  EXPECT_EQ(Pages(kMenuHelp), expected);
+  EXPECT_EQ(Pages(kMenuHelpWindow), expected);
 }
 
 TEST_F(HelpScreensTest, HotKeysHelpIsOnePage) {
-  EXPECT_EQ(Pages(kHotKeysHelp), (std::vector<PageView>{{272, 2, 288, 18}}));
+  EXPECT_EQ(Pages(kHotKeysWindow), (std::vector<PageView>{{272, 2, 288, 18}}));
 }
 
 TEST_F(HelpScreensTest, AboutPagesOfElevenLinesScrollByOne) {
   const std::vector<PageView> expected = {{217, 2, 226, 11}, {227, 2, 231, 6},  {232, 2, 237, 7},
                                           {238, 2, 244, 8},  {245, 2, 249, 6},  {250, 2, 254, 6},
                                           {255, 1, 265, 11}, {570, 1, 580, 11}, {582, 1, 592, 11}};
-  EXPECT_EQ(Pages(kAboutScreen), expected);
+  EXPECT_EQ(Pages(kAboutWindow), expected);
 }
 
 TEST_F(HelpScreensTest, WindowFrameAndCentredTitle) {
