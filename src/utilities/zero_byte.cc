@@ -1,10 +1,123 @@
 #include "utilities/zero_byte.h"
 
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "config/home.h"
+#include "core/alert_beep.h"
+#include "core/helpers.h"
+#include "core/program.h"
+#include "platform/dos_error.h"
+#include "platform/dos_files.h"
+#include "platform/program_exit.h"
+#include "platform/toolkit.h"
+#include "utilities/file_matches.h"
+
 namespace lk::utilities {
 
-// Arrives with the zero-byte utility; until then the command line road returns here at once, as
-// after an error.
-// NOLINTNEXTLINE(performance-unnecessary-value-param)
-void ZeroByteFiles(core::Program&, std::string) {}
+namespace {
+
+constexpr std::string_view kTitle = "Lanternkit v1.0   Zero Byte File Utility";
+constexpr std::string_view kNoMatch = "No match to your file specification could be found.";
+constexpr std::string_view kBadPath = "You selected a Non-Valad Path\\FileName.";
+// About one second to read a message before the program ends.
+constexpr int kPauseTicks = 18;
+constexpr int kLogTop = 3;
+constexpr int kLogBottom = 23;
+
+void PrintCentred(core::Program& p, std::string text, bool line_end) {
+  p.machine.screen().Print(core::CenterText80(p, text), line_end);
+}
+
+[[noreturn]] void ReportNoMatch(core::Program& p, const std::string& specification) {
+  platform::Screen& s = p.machine.screen();
+  core::AlertBeep(p);
+  s.SetColor(15, 0);
+  s.Clear();
+  core::AlertBeep(p);
+  s.Print("FileSpec = " + specification, true);
+  s.Print(kNoMatch, true);
+  p.machine.WaitTicks(kPauseTicks);
+  p.files.CloseAll();
+  platform::EndProgram(kZeroByteNoMatchExitCode);
+}
+
+void PaintFrame(core::Program& p) {
+  platform::Screen& s = p.machine.screen();
+  core::AlertBeep(p);
+  s.SetColor(15, 0);
+  s.Clear();
+  s.SetColor(15, 1);
+  s.Locate(1, 1);
+  PrintCentred(p, std::string(kTitle), false);
+  s.Locate(platform::kScreenRows, 1);
+  PrintCentred(p, "", false);
+  s.SetColor(14, 0);
+  s.SetTextArea(kLogTop, kLogBottom);
+}
+
+// Empties the file where it is. Permission denied means a read-only file or
+// drive: it is left as it was and the run goes on, as on DOS, where deleting
+// such a file failed and opening it again only read it. Every other failure
+// goes to the caller's handler.
+void EmptyInPlace(core::Program& p, const std::string& path) {
+  try {
+    p.files.Open(kZeroByteChannel, path, platform::OpenMode::kOutput, platform::Access::kWrite);
+  } catch (const platform::DosError& e) {
+    if (e.code() != platform::dos_code::kPermissionDenied) throw;
+  }
+  p.files.Close(kZeroByteChannel);
+}
+
+[[noreturn]] void Run(core::Program& p, const std::string& specification) {
+  const int count = CountMatches(p, specification);
+  if (count == 0) ReportNoMatch(p, specification);
+  // Every name is known before any file changes, so the files the run makes
+  // or empties cannot come round in the search again.
+  const std::vector<std::string> names = CollectMatches(p, specification, count);
+  PaintFrame(p);
+  const std::string directory = SpecDirectory(specification);
+  for (const std::string& name : names) {
+    const std::string path = directory + name;
+    PrintCentred(p, "Delete File :" + path, true);
+    PrintCentred(p, "Zero Byte File :" + path, true);
+    EmptyInPlace(p, path);
+  }
+  platform::Screen& s = p.machine.screen();
+  p.files.CloseAll();
+  s.Print("", true);
+  s.SetTextArea(1, platform::kScreenRows);
+  s.SetColor(15, 1);
+  s.Locate(platform::kScreenRows, 1);
+  PrintCentred(p, "Done!", false);
+  p.machine.WaitTicks(kPauseTicks);
+  p.machine.WaitTicks(kPauseTicks);
+  platform::EndProgram(0);
+}
+
+// Files emptied before the failure stay empty; the rest are not touched. The
+// whole screen scrolls again for whatever the caller shows next.
+void ReportFailure(core::Program& p) {
+  p.machine.screen().SetTextArea(1, platform::kScreenRows);
+  core::AlertBeep(p);
+  platform::ShowAlert(p.toolkit, 4, kBadPath, 10, 15, 12, 62, "OK", "", "", 7, 4, 15);
+  p.files.CloseAll();
+}
+
+}  // namespace
+
+void ZeroByteFiles(core::Program& p, std::string specification) {
+  p.errors.ErrorLocation = kZeroByteLocation;
+  p.errors.ErrorFileKind = errors::kZeroByteFile;
+  config::FindHome(p);
+  try {
+    Run(p, specification);
+  } catch (const platform::DosError&) {
+    ReportFailure(p);
+  } catch (const std::bad_alloc&) {
+    ReportFailure(p);
+  }
+}
 
 }  // namespace lk::utilities

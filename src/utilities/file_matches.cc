@@ -1,0 +1,41 @@
+#include "utilities/file_matches.h"
+
+#include <cctype>
+
+#include "core/program.h"
+#include "platform/dos_files.h"
+
+namespace lk::utilities {
+
+int CountMatches(core::Program& p, std::string_view specification) {
+  p.errors.ErrorLocation = kCountMatchesLocation;
+  int count = 0;
+  for (auto name = p.files.FindFirst(specification); name; name = p.files.FindNext()) ++count;
+  return count;
+}
+
+std::vector<std::string> CollectMatches(core::Program& p, std::string_view specification,
+                                        int count) {
+  std::vector<std::string> names;
+  if (count <= 0) return names;
+  names.reserve(static_cast<std::size_t>(count));
+  for (auto name = p.files.FindFirst(specification); name; name = p.files.FindNext()) {
+    names.push_back(std::move(*name));
+    if (static_cast<int>(names.size()) == count) break;
+  }
+  return names;
+}
+
+std::string SpecDirectory(std::string_view specification) {
+  // The file layer takes "/" for "\", so a name found through C:/PCB/*.TXT
+  // lies in C:\PCB and must be opened there, not on the bare drive.
+  const std::size_t cut = specification.find_last_of("\\/");
+  if (cut != std::string_view::npos) return std::string(specification.substr(0, cut + 1));
+  if (specification.size() >= 2 && specification[1] == ':' &&
+      std::isalpha(static_cast<unsigned char>(specification[0]))) {
+    return std::string(specification.substr(0, 2));
+  }
+  return {};
+}
+
+}  // namespace lk::utilities
