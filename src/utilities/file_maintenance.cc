@@ -6,16 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "base/alert_beep.h"
+#include "base/helpers.h"
+#include "base/program.h"
 #include "config/options_file.h"
-#include "core/alert_beep.h"
-#include "core/helpers.h"
-#include "core/program.h"
 #include "errors/error_trap.h"
-#include "platform/child_programs.h"
-#include "platform/dos_error.h"
-#include "platform/dos_files.h"
-#include "platform/dos_path.h"
-#include "platform/toolkit.h"
+#include "platform/dos/child_programs.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_path.h"
+#include "platform/machine/colors.h"
+#include "platform/toolkit/toolkit.h"
 #include "utilities/file_matches.h"
 #include "utilities/sort_names.h"
 #include "utilities/text_viewer.h"
@@ -24,7 +25,13 @@ namespace lk::utilities {
 
 namespace {
 
-using platform::kNo;
+using platform::kBlack;
+using platform::kBlue;
+using platform::kBrightWhite;
+using platform::kLightCyan;
+using platform::kRed;
+using platform::kWhite;
+using platform::kYellow;
 using platform::kYes;
 
 constexpr std::string_view kDefaultSpecification = "*.*";
@@ -34,6 +41,12 @@ constexpr int kQuitButton = 2;
 constexpr int kMaxSpecification = 52;
 constexpr std::string_view kBuiltInViewer = "@INT";
 constexpr std::string_view kBadPath = "You selected a Non-Valad Path\\FileName.";
+constexpr std::string_view kNoMatch = "No match to your file specification could be found.";
+// The alerts: the choice and the delete question over the list's place, the
+// error messages a little narrower.
+constexpr platform::Rect kChoiceBox = {10, 10, 13, 70};
+constexpr platform::Rect kNoMatchBox = {10, 10, 12, 70};
+constexpr platform::Rect kBadPathBox = {10, 15, 12, 62};
 
 enum Choice : int { kEdit = 1, kView = 2, kDelete = 3 };
 
@@ -47,26 +60,40 @@ enum class PassEnd { kAgain, kDone };
 void StatusRow(core::Program& p, std::string text) {
   platform::Screen& s = p.machine.screen();
   s.Locate(platform::kScreenRows, 1);
-  s.SetColor(15, 1);
+  s.SetColor(kBrightWhite, kBlue);
   s.Print(core::CenterText80(p, text), false);
 }
 
 void OpenEntryWindow(core::Program& p) {
   platform::Toolkit& tk = p.toolkit;
-  platform::OpenWindow(tk, kEntryWindow, 8, 10, 15, 70, 0, 7, 0, 7, 15, kNo, kYes, kNo, kYes, 2,
-                       "");
+  platform::OpenWindow(tk, {.handle = kEntryWindow,
+                            .inner = {8, 10, 15, 70},
+                            .text = {kBlack, kWhite},
+                            .frame = {kBlack, kWhite},
+                            .highlight = kBrightWhite,
+                            .closable = kYes,
+                            .modal = kYes,
+                            .border = platform::kDoubleLine});
   platform::SetWindowCursor(tk, 0, 23);
   platform::PrintInWindow(tk, platform::kPrintWords, " File Maintainence ");
   platform::SetWindowCursor(tk, 2, 4);
   platform::PrintInWindow(tk, platform::kPrintWords, "Enter a file specification:");
   platform::DrawWindowBox(tk, 3, 4, 5, 58);
-  platform::AddEditField(tk, kSpecificationField, kDefaultSpecification, 4, 5, 0, 0, 53,
-                         kMaxSpecification);
+  platform::AddEditField(tk, {.handle = kSpecificationField,
+                              .text = kDefaultSpecification,
+                              .row = 4,
+                              .col = 5,
+                              .visible_length = 53,
+                              .max_length = kMaxSpecification});
   platform::DrawWindowRule(tk, 7);
-  platform::AddButton(tk, kOkButton, platform::kButtonDefault, "OK", 8, 15, 0, 0,
-                      platform::kPushButton);
-  platform::AddButton(tk, kQuitButton, platform::kButtonNormal, "Quit", 8, 37, 0, 0,
-                      platform::kPushButton);
+  platform::AddButton(tk, {.handle = kOkButton,
+                           .state = platform::kButtonDefault,
+                           .caption = "OK",
+                           .area = {8, 15, 0, 0}});
+  platform::AddButton(tk, {.handle = kQuitButton,
+                           .state = platform::kButtonNormal,
+                           .caption = "Quit",
+                           .area = {8, 37, 0, 0}});
   core::AlertBeep(p);
 }
 
@@ -138,8 +165,12 @@ void Delete(core::Program& p, const std::string& path) {
   platform::Toolkit& tk = p.toolkit;
   StatusRow(p, "Delete Selected File - ESC to Quit");
   core::AlertBeep(p);
-  const int answer = platform::ShowAlert(tk, 4, "Delete File?|" + path, 10, 10, 13, 70, "Yes", "No",
-                                         "", 14, 4, 15);
+  const std::string question = "Delete File?|" + path;
+  const int answer = platform::ShowAlert(tk, {.text = question,
+                                              .inner = kChoiceBox,
+                                              .buttons = {"Yes", "No", ""},
+                                              .colors = {kYellow, kRed},
+                                              .highlight = kBrightWhite});
   if (answer != 1) {
     p.files.CloseAll();
     return;
@@ -149,7 +180,10 @@ void Delete(core::Program& p, const std::string& path) {
   StatusRow(p, not_deleted ? "Selected File was NOT deleted." : "Selected File has been deleted.");
   const std::string message = (not_deleted ? "Error deleting file:|" : "File deleted:|") + path;
   core::AlertBeep(p);
-  platform::ShowAlert(tk, 4, message, 10, 10, 13, 70, "", "", "", 0, 7, 15);
+  platform::ShowAlert(tk, {.text = message,
+                           .inner = kChoiceBox,
+                           .colors = {kBlack, kWhite},
+                           .highlight = kBrightWhite});
   p.files.CloseAll();
 }
 
@@ -161,22 +195,34 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
   std::vector<std::string> names = CollectMatches(p, specification, count);
   if (names.empty()) {
     core::AlertBeep(p);
-    platform::ShowAlert(tk, 4, "No match to your file specification could be found.", 10, 10, 12,
-                        70, "OK", "", "", 7, 4, 15);
+    platform::ShowAlert(tk, {.text = kNoMatch,
+                             .inner = kNoMatchBox,
+                             .buttons = {"OK", "", ""},
+                             .colors = {kWhite, kRed},
+                             .highlight = kBrightWhite});
     return PassEnd::kDone;
   }
   const int listed = static_cast<int>(names.size());
   SortNames(names, listed, false);
   StatusRow(p, "Edit / View / Delete Selected File - ESC to Quit");
   core::AlertBeep(p);
-  const int chosen = platform::ShowListBox(tk, names, listed, 14, "File List", 15, 1, 11);
+  const int chosen = platform::ShowListBox(tk, {.items = names,
+                                                .count = listed,
+                                                .width = platform::kListMinWidth,
+                                                .title = "File List",
+                                                .colors = {kBrightWhite, kBlue},
+                                                .highlight = kLightCyan});
   if (chosen == 0) return PassEnd::kDone;
 
   const std::string path = platform::AsciiUpper(SpecDirectory(specification)) +
                            names[static_cast<std::size_t>(chosen - 1)];
   core::AlertBeep(p);
-  const int action = platform::ShowAlert(tk, 4, "Edit or View File:|" + path, 10, 10, 13, 70,
-                                         "Edit", "View", "Delete", 0, 7, 15);
+  const std::string question = "Edit or View File:|" + path;
+  const int action = platform::ShowAlert(tk, {.text = question,
+                                              .inner = kChoiceBox,
+                                              .buttons = {"Edit", "View", "Delete"},
+                                              .colors = {kBlack, kWhite},
+                                              .highlight = kBrightWhite});
   switch (action) {
     case kEdit:
       RunExternal(p, config::RawText(p.Options.EditorProgram), path);
@@ -201,7 +247,11 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
 void ReportBadPath(core::Program& p) {
   platform::CloseWindow(p.toolkit, kEntryWindow);
   core::AlertBeep(p);
-  platform::ShowAlert(p.toolkit, 4, kBadPath, 10, 15, 12, 62, "OK", "", "", 7, 4, 15);
+  platform::ShowAlert(p.toolkit, {.text = kBadPath,
+                                  .inner = kBadPathBox,
+                                  .buttons = {"OK", "", ""},
+                                  .colors = {kWhite, kRed},
+                                  .highlight = kBrightWhite});
   p.files.CloseAll();
 }
 

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "core/program.h"
-#include "platform/dos_files.h"
+#include "base/program.h"
+#include "platform/dos/dos_files.h"
 
 namespace lk::utilities {
 

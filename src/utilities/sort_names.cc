@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/dos_path.h"
+#include "platform/dos/dos_path.h"
 
 namespace lk::utilities {
 

@@ -4,14 +4,16 @@
 #include <string_view>
 #include <vector>
 
+#include "base/alert_beep.h"
+#include "base/helpers.h"
+#include "base/program.h"
 #include "config/home.h"
-#include "core/alert_beep.h"
-#include "core/helpers.h"
-#include "core/program.h"
-#include "platform/dos_error.h"
-#include "platform/dos_files.h"
-#include "platform/program_exit.h"
-#include "platform/toolkit.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine/colors.h"
+#include "platform/machine/program_exit.h"
+#include "platform/toolkit/toolkit.h"
+#include "system/clock.h"
 #include "utilities/file_matches.h"
 
 namespace lk::utilities {
@@ -33,12 +35,12 @@ void PrintCentred(core::Program& p, std::string text, bool line_end) {
 [[noreturn]] void ReportNoMatch(core::Program& p, const std::string& specification) {
   platform::Screen& s = p.machine.screen();
   core::AlertBeep(p);
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
   core::AlertBeep(p);
   s.Print("FileSpec = " + specification, true);
   s.Print(kNoMatch, true);
-  p.machine.WaitTicks(kPauseTicks);
+  system::WaitTicks(p.clock, kPauseTicks);
   p.files.CloseAll();
   platform::EndProgram(kZeroByteNoMatchExitCode);
 }
@@ -46,14 +48,14 @@ void PrintCentred(core::Program& p, std::string text, bool line_end) {
 void PaintFrame(core::Program& p) {
   platform::Screen& s = p.machine.screen();
   core::AlertBeep(p);
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
-  s.SetColor(15, 1);
+  s.SetColor(platform::kBrightWhite, platform::kBlue);
   s.Locate(1, 1);
   PrintCentred(p, std::string(kTitle), false);
   s.Locate(platform::kScreenRows, 1);
   PrintCentred(p, "", false);
-  s.SetColor(14, 0);
+  s.SetColor(platform::kYellow, platform::kBlack);
   s.SetTextArea(kLogTop, kLogBottom);
 }
 
@@ -88,11 +90,11 @@ void EmptyInPlace(core::Program& p, const std::string& path) {
   p.files.CloseAll();
   s.Print("", true);
   s.SetTextArea(1, platform::kScreenRows);
-  s.SetColor(15, 1);
+  s.SetColor(platform::kBrightWhite, platform::kBlue);
   s.Locate(platform::kScreenRows, 1);
   PrintCentred(p, "Done!", false);
-  p.machine.WaitTicks(kPauseTicks);
-  p.machine.WaitTicks(kPauseTicks);
+  system::WaitTicks(p.clock, kPauseTicks);
+  system::WaitTicks(p.clock, kPauseTicks);
   platform::EndProgram(0);
 }
 
@@ -101,7 +103,12 @@ void EmptyInPlace(core::Program& p, const std::string& path) {
 void ReportFailure(core::Program& p) {
   p.machine.screen().SetTextArea(1, platform::kScreenRows);
   core::AlertBeep(p);
-  platform::ShowAlert(p.toolkit, 4, kBadPath, 10, 15, 12, 62, "OK", "", "", 7, 4, 15);
+  platform::ShowAlert(p.toolkit, {.mode = platform::kPrintCentred,
+                                  .text = kBadPath,
+                                  .inner = {10, 15, 12, 62},
+                                  .buttons = {"OK", "", ""},
+                                  .colors = {platform::kWhite, platform::kRed},
+                                  .highlight = platform::kBrightWhite});
   p.files.CloseAll();
 }
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "config/options_record.h"
+#include "base/helpers.h"
+#include "base/options_record.h"
 #include "core/core_session.h"
-#include "core/helpers.h"
-#include "platform/dos_error.h"
-#include "platform/keys.h"
+#include "platform/dos/dos_error.h"
+#include "platform/machine/keys.h"
 
 namespace lk::utilities {
 namespace {

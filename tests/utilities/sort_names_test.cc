@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_path.h"
+#include "platform/dos/dos_path.h"
 
 namespace lk::utilities {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/helpers.h"
 #include "core/core_session.h"
-#include "core/helpers.h"
-#include "platform/screen.h"
+#include "platform/machine/screen.h"
 
 namespace lk::utilities {
 namespace {
@@ -23,7 +23,7 @@ using Rows = std::vector<std::string>;
 // utility ends the program (or returns after an error, and the syntax screen
 // follows). The screen is read after the end.
 struct ZeroByteTest : ::testing::Test {
-  ZeroByteTest() { s.actions.zero_byte_files = ZeroByteFiles; }
+  ZeroByteTest() { s.p.actions.zero_byte_files = ZeroByteFiles; }
 
   int Run(const std::string& spec) { return s.Run("/ZeroByte;" + spec); }
   std::string Row(int row) { return core::TrimBlanks(s.screen().RowText(row)); }
@@ -224,7 +224,7 @@ TEST_F(ZeroByteTest, AnUnmappedDriveGivesTheAlertThenTheSyntaxScreen) {
 TEST_F(ZeroByteTest, WithoutATerminalTheAlertIsALine) {
   s.host.SetInteractive(false);
   bool said = false;
-  s.actions.show_syntax_screen = [&](core::Program&) {
+  s.p.actions.show_syntax_screen = [&](core::Program&) {
     said = s.screen().Find("You selected a Non-Valad Path\\FileName.").has_value();
   };
   EXPECT_EQ(Run("Q:*.*"), 0);
