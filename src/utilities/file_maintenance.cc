@@ -191,8 +191,7 @@ void Delete(core::Program& p, const std::string& path) {
 // a path or of a program, which the dialog's own handler reports.
 PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
   platform::Toolkit& tk = p.toolkit;
-  const int count = CountMatches(p, specification);
-  std::vector<std::string> names = CollectMatches(p, specification, count);
+  std::vector<std::string> names = MatchingNames(p, specification);
   if (names.empty()) {
     core::AlertBeep(p);
     platform::ShowAlert(tk, {.text = kNoMatch,

@@ -7,23 +7,17 @@
 
 namespace lk::utilities {
 
-int CountMatches(core::Program& p, std::string_view specification) {
+std::vector<std::string> MatchingNames(core::Program& p, std::string_view specification) {
   p.errors.ErrorLocation = kCountMatchesLocation;
-  int count = 0;
-  for (auto name = p.files.FindFirst(specification); name; name = p.files.FindNext()) ++count;
-  return count;
-}
-
-std::vector<std::string> CollectMatches(core::Program& p, std::string_view specification,
-                                        int count) {
   std::vector<std::string> names;
-  if (count <= 0) return names;
-  names.reserve(static_cast<std::size_t>(count));
   for (auto name = p.files.FindFirst(specification); name; name = p.files.FindNext()) {
     names.push_back(std::move(*name));
-    if (static_cast<int>(names.size()) == count) break;
   }
   return names;
+}
+
+int CountMatches(core::Program& p, std::string_view specification) {
+  return static_cast<int>(MatchingNames(p, specification).size());
 }
 
 std::string SpecDirectory(std::string_view specification) {

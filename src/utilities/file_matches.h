@@ -4,6 +4,11 @@
 // names are opened again. Only ordinary files take part (the directory search
 // returns no folders, hidden or system files).
 //
+// The callers take count and names from one search: a second search would
+// read and look at every entry of the folder again (the larger part of the
+// time a folder of 30,000 names takes to list), and another node could add or
+// remove files between the two.
+//
 // Counts are not cut to 16 bits: a host folder can hold far more matches than
 // a DOS directory could, and every one of them is counted and listed rather
 // than letting the count wrap into a wrong, negative or lost number.
@@ -22,15 +27,14 @@ namespace lk::utilities {
 
 inline constexpr std::int16_t kCountMatchesLocation = 4;
 
-// The number of names a new directory search with the specification returns.
-// A folder that does not exist matches nothing; an unmapped drive or a
-// malformed specification raises its failure.
-int CountMatches(core::Program& p, std::string_view specification);
+// Every name a new directory search with the specification returns, in the
+// search's order; their number is the count of matches. A folder that does
+// not exist matches nothing; an unmapped drive or a malformed specification
+// raises its failure.
+std::vector<std::string> MatchingNames(core::Program& p, std::string_view specification);
 
-// Up to `count` names from a new directory search, in the search's order.
-// Fewer when files vanished since they were counted.
-std::vector<std::string> CollectMatches(core::Program& p, std::string_view specification,
-                                        int count);
+// The number of those names.
+int CountMatches(core::Program& p, std::string_view specification);
 
 // The part of the specification to put before a listed name: up to and
 // including its last backslash (or slash, which the file layer reads as one);

@@ -73,11 +73,10 @@ void EmptyInPlace(core::Program& p, const std::string& path) {
 }
 
 [[noreturn]] void Run(core::Program& p, const std::string& specification) {
-  const int count = CountMatches(p, specification);
-  if (count == 0) ReportNoMatch(p, specification);
   // Every name is known before any file changes, so the files the run makes
   // or empties cannot come round in the search again.
-  const std::vector<std::string> names = CollectMatches(p, specification, count);
+  const std::vector<std::string> names = MatchingNames(p, specification);
+  if (names.empty()) ReportNoMatch(p, specification);
   PaintFrame(p);
   const std::string directory = SpecDirectory(specification);
   for (const std::string& name : names) {

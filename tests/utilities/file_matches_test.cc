@@ -44,7 +44,7 @@ struct FileMatchesTest : ::testing::Test {
   core::Program& p = h.p;
 };
 
-TEST_F(FileMatchesTest, CountsAndCollectsOrdinaryFilesInSearchOrder) {
+TEST_F(FileMatchesTest, OrdinaryFilesInSearchOrder) {
   h.c.Write("PCB/B.TXT", "b");
   h.c.Write("PCB/a.txt", "a");
   h.c.Write("PCB/C.DOC", "c");
@@ -61,22 +61,16 @@ TEST_F(FileMatchesTest, CountsAndCollectsOrdinaryFilesInSearchOrder) {
       {"C:PCB\\*.DOC", {"C.DOC"}},
       {"C:\\PCB\\*.ZIP", {}},
       {"C:\\NOWHERE\\*.*", {}},  // a folder that is not there holds nothing
+      {"", {}},
   };
   for (const Case& c : cases) {
     p.errors.ErrorLocation = 0;
-    const int count = CountMatches(p, c.spec);
-    EXPECT_EQ(count, static_cast<int>(c.names.size())) << c.spec;
+    EXPECT_EQ(MatchingNames(p, c.spec), c.names) << c.spec;
     EXPECT_EQ(p.errors.ErrorLocation, kCountMatchesLocation);
-    EXPECT_EQ(CollectMatches(p, c.spec, count), c.names) << c.spec;
+    p.errors.ErrorLocation = 0;
+    EXPECT_EQ(CountMatches(p, c.spec), static_cast<int>(c.names.size())) << c.spec;
+    EXPECT_EQ(p.errors.ErrorLocation, kCountMatchesLocation);
   }
-}
-
-TEST_F(FileMatchesTest, CollectsNoMoreThanCountedAndNoMoreThanThere) {
-  for (const char* name : {"A.LOG", "B.LOG", "C.LOG"}) h.c.Write(name, "x");
-  EXPECT_EQ(CollectMatches(p, "*.LOG", 2), (Names{"A.LOG", "B.LOG"}));
-  EXPECT_EQ(CollectMatches(p, "*.LOG", 0), Names{});
-  // A file deleted between counting and collecting is simply not listed.
-  EXPECT_EQ(CollectMatches(p, "*.LOG", 5), (Names{"A.LOG", "B.LOG", "C.LOG"}));
 }
 
 TEST_F(FileMatchesTest, AnUnmappedDriveOrABadNameRaises) {
@@ -96,9 +90,8 @@ TEST_F(FileMatchesTest, CountsPastTheSixteenBitLimit) {
     ASSERT_GE(fd, 0);
     close(fd);
   }
-  const int count = CountMatches(p, "C:\\MANY\\*.LOG");
-  EXPECT_EQ(count, kFiles);
-  const Names names = CollectMatches(p, "C:\\MANY\\*.LOG", count);
+  EXPECT_EQ(CountMatches(p, "C:\\MANY\\*.LOG"), kFiles);
+  const Names names = MatchingNames(p, "C:\\MANY\\*.LOG");
   ASSERT_EQ(names.size(), static_cast<std::size_t>(kFiles));
   EXPECT_EQ(names.front(), "F0.LOG");
 }
