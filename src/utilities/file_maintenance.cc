@@ -50,9 +50,14 @@ constexpr platform::Rect kBadPathBox = {10, 15, 12, 62};
 
 enum Choice : int { kEdit = 1, kView = 2, kDelete = 3 };
 
-// Where the focus is in the entry window; Tab and the arrows all step it the
-// same way round.
+// Where the focus is in the entry window. Tab, Shift-Tab, Up and Down all step
+// it the same way round, field -> OK -> Quit -> field, as sysops know it.
 enum Focus : int { kOnField = 0, kOnOk = 1, kOnQuit = 2 };
+
+int FocusedButton(int focus) {
+  if (focus == kOnOk) return kOkButton;
+  return focus == kOnQuit ? kQuitButton : 0;
+}
 
 // How one pass of the dialog ended.
 enum class PassEnd { kAgain, kDone };
@@ -105,10 +110,7 @@ std::optional<std::string> ReadSpecification(core::Program& p) {
   int focus = kOnField;
   std::optional<std::string> accepted;
   for (bool waiting = true; waiting;) {
-    platform::RunWindowDialog(tk,
-                              focus == kOnOk     ? kOkButton
-                              : focus == kOnQuit ? kQuitButton
-                                                 : 0,
+    platform::RunWindowDialog(tk, FocusedButton(focus),
                               focus == kOnField ? kSpecificationField : 0);
     switch (platform::QueryDialog(tk, 0)) {
       case platform::kEventButton:
@@ -213,6 +215,8 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
                                                 .highlight = kLightCyan});
   if (chosen == 0) return PassEnd::kDone;
 
+  // The name stays as the search found it: of two host names that differ only
+  // in case, the one chosen is the one the programs must open.
   const std::string path = platform::AsciiUpper(SpecDirectory(specification)) +
                            names[static_cast<std::size_t>(chosen - 1)];
   core::AlertBeep(p);

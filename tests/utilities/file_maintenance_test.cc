@@ -13,6 +13,7 @@
 #include "base/options_record.h"
 #include "core/core_session.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/dos_files.h"
 #include "platform/machine/keys.h"
 
 namespace lk::utilities {
@@ -372,6 +373,30 @@ TEST(FileMaintenanceTest, ForeignNamesAreShownSafely) {
   EXPECT_EQ(m.Listed(2), (std::vector<std::string>{"caf\xE9.txt", ""}));
   EXPECT_EQ(m.s.children.runs(), (Runs{{false, "EDIT", "caf\xE9.txt"}}));
   EXPECT_TRUE(addressed);
+}
+
+// Two host names that differ only in case are two files: the one chosen is
+// the one the editor gets.
+TEST(FileMaintenanceTest, NamesDifferingOnlyInCaseOpenTheChosenFile) {
+  for (int pick = 0; pick < 2; ++pick) {
+    Session m;
+    m.s.c.Write("readme.txt", "small");
+    m.s.c.Write("README.TXT", "capital");
+    std::string edited;
+    m.s.children.on_run = [&](const ChildRun& run) {
+      m.s.files.Open(9, run.argument, platform::OpenMode::kInput, platform::Access::kRead);
+      m.s.files.LineInput(9, edited);
+      m.s.files.Close(9);
+    };
+    m.Keys({kEnter});
+    if (pick == 1) m.Keys({kDown});
+    m.Keys({kEnter, kEnter, kEsc});
+    m.Run();
+    const std::vector<std::string> listed = m.Listed(2);
+    ASSERT_EQ(m.s.children.runs().size(), 1u);
+    EXPECT_EQ(m.s.children.runs()[0].argument, listed[static_cast<std::size_t>(pick)]);
+    EXPECT_EQ(edited, listed[static_cast<std::size_t>(pick)] == "README.TXT" ? "capital" : "small");
+  }
 }
 
 // More matches than a 16-bit count holds: all of them are listed.
