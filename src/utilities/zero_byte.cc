@@ -113,6 +113,8 @@ void ReportFailure(core::Program& p) {
 
 }  // namespace
 
+// By value, as the actions table hands every command-line utility its text.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void ZeroByteFiles(core::Program& p, std::string specification) {
   p.errors.ErrorLocation = kZeroByteLocation;
   p.errors.ErrorFileKind = errors::kZeroByteFile;
