@@ -1,0 +1,126 @@
+// The zero-byte utility of the real program, end to end: once with its output
+// going into a file, as from cron (plain lines, no terminal, no waiting), and
+// once in a pseudo-terminal, where it paints its screen and gives the
+// terminal back when it ends.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/options_record.h"
+#include "e2e/pty_session.h"
+#include "support/temp_folder.h"
+
+namespace lk::e2e {
+namespace {
+
+struct ZeroByteE2eTest : ::testing::Test {
+  ZeroByteE2eTest() {
+    c.MakeFolder("LK");
+    std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", c.path() / "LK/Lantkit.dat");
+    config::OptionsRecord options;
+    config::StoreText(options.VersionTag, "v1.0 ");
+    options.SaverMinutes = 5;
+    options.SoundTone = 7000;
+    c.Write("LK/Lantkit.opt", config::EncodeOptions(options));
+    c.Write("TEST/NODE1.LOG", "node 1 log");
+    c.Write("TEST/NODE2.LOG", "node 2 log");
+    c.Write("TEST/KEEP.TXT", "kept");
+  }
+
+  // build/lantkit with one argument, stdin from /dev/null and stdout into a
+  // file; the wait status.
+  int RunIntoFile(const std::string& arg, const std::string& out) {
+    const std::string command = "cd '" + c.str() +
+                                "' && env LANG=C.UTF-8 LANTKIT_DRIVES='C=" + c.str() +
+                                "' LANTKIT='C:\\LK' '" LK_BINARY_DIR "/lantkit' '" + arg +
+                                "' </dev/null >'" + c.PathOf(out) + "' 2>&1";
+    return std::system(command.c_str());
+  }
+  PtyOptions Options(const std::string& arg) {
+    return {{arg}, XtermEnvironment({"LANTKIT_DRIVES=C=" + c.str(), "LANTKIT=C:\\LK"})};
+  }
+
+  testing::TempFolder c;
+};
+
+TEST_F(ZeroByteE2eTest, IntoAFileTheRowsArePlainLines) {
+  c.Write("TEST/caf\xE9.LOG", "latin-1 name");
+  const int status = RunIntoFile("/ZeroByte;C:\\Test\\*.Log", "OUT");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The CP437 byte E9 of the name comes out as its glyph, in UTF-8.
+  EXPECT_EQ(c.Read("OUT"),
+            "Initalizing...\n"
+            "Lanternkit v1.0   Zero Byte File Utility\n"
+            "\n"
+            "Delete File :C:\\TEST\\NODE1.LOG\n"
+            "Zero Byte File :C:\\TEST\\NODE1.LOG\n"
+            "Delete File :C:\\TEST\\NODE2.LOG\n"
+            "Zero Byte File :C:\\TEST\\NODE2.LOG\n"
+            "Delete File :C:\\TEST\\caf\u0398.LOG\n"
+            "Zero Byte File :C:\\TEST\\caf\u0398.LOG\n"
+            "\n"
+            "Done!\n");
+  EXPECT_EQ(c.Read("TEST/NODE1.LOG"), "");
+  EXPECT_EQ(c.Read("TEST/NODE2.LOG"), "");
+  EXPECT_EQ(c.Read("TEST/caf\xE9.LOG"), "");
+  EXPECT_EQ(c.Read("TEST/KEEP.TXT"), "kept");
+}
+
+TEST_F(ZeroByteE2eTest, IntoAFileNoMatchEndsWithCode5) {
+  const int status = RunIntoFile("/ZeroByte;C:\\TEST\\*.ARC", "OUT");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 5);
+  EXPECT_EQ(c.Read("OUT"),
+            "Initalizing...\n"
+            "FileSpec = C:\\TEST\\*.ARC\n"
+            "No match to your file specification could be found.\n");
+  EXPECT_EQ(c.Read("TEST/NODE1.LOG"), "node 1 log");
+}
+
+TEST_F(ZeroByteE2eTest, IntoAFileAnUnmappedDriveSaysSoThenTheSyntax) {
+  const int status = RunIntoFile("/ZeroByte;Q:\\*.LOG", "OUT");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string out = c.Read("OUT");
+  EXPECT_NE(out.find("\nYou selected a Non-Valad Path\\FileName.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nLantkit /ZeroByte;Drive:\\Dir\\FileSpec\n"), std::string::npos) << out;
+}
+
+TEST_F(ZeroByteE2eTest, InATerminalItPaintsItsScreenAndGivesTheTerminalBack) {
+  PtySession s(Options("/ZeroByte;C:\\TEST\\*.LOG"));
+  ASSERT_TRUE(s.WaitFor([&] { return s.screen().RowText(25).find("Done!") != std::string::npos; }))
+      << s.output();
+  const VtermScreen& v = s.screen();
+  EXPECT_NE(v.RowText(1).find("Lanternkit v1.0   Zero Byte File Utility"), std::string::npos);
+  EXPECT_NE(v.RowText(3).find("Delete File :C:\\TEST\\NODE1.LOG"), std::string::npos);
+  EXPECT_NE(v.RowText(4).find("Zero Byte File :C:\\TEST\\NODE1.LOG"), std::string::npos);
+  EXPECT_NE(v.RowText(5).find("Delete File :C:\\TEST\\NODE2.LOG"), std::string::npos);
+  EXPECT_NE(v.RowText(6).find("Zero Byte File :C:\\TEST\\NODE2.LOG"), std::string::npos);
+  EXPECT_EQ(v.At(3, 40).fg, 11);  // yellow: bright ANSI 3
+  EXPECT_EQ(v.At(1, 1).bg, 4);    // blue: ANSI 4
+  const std::optional<int> status = s.WaitExit();
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_FALSE(s.screen().alternate_screen());
+  EXPECT_EQ(s.screen().mouse_mode(), 0);
+  EXPECT_EQ(c.Read("TEST/NODE1.LOG"), "");
+  EXPECT_EQ(c.Read("TEST/KEEP.TXT"), "kept");
+}
+
+TEST_F(ZeroByteE2eTest, InATerminalNoMatchEndsWithCode5) {
+  PtySession s(Options("/ZeroByte;C:\\TEST\\*.ARC"));
+  const std::optional<int> status = s.WaitExit();
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 5);
+  EXPECT_TRUE(s.screen().Contains("FileSpec = C:\\TEST\\*.ARC")) << s.output();
+  EXPECT_TRUE(s.screen().Contains("No match to your file specification could be found."));
+}
+
+}  // namespace
+}  // namespace lk::e2e
