@@ -126,9 +126,19 @@ std::string Machine::TimeText() {
 }
 
 void Machine::WaitTicks(int n) {
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t start = Ticks();
-    while (Ticks() == start) Pump(SecondsToNextTick());
+  std::uint32_t last = Ticks();
+  for (int changes = 0; changes < n;) {
+    // A tick handler needs every tick as it comes; without one the machine
+    // sleeps through to the n-th change in one wait (input that arrives
+    // meanwhile is taken and the wait goes on).
+    const int beyond_next = tick_handler_ ? 0 : n - changes - 1;
+    Pump(SecondsToNextTick() + beyond_next / kTicksPerSecond);
+    const std::uint32_t now = Ticks();
+    if (now == last) continue;
+    // Past midnight the count restarts; that is one change.
+    changes +=
+        now > last ? static_cast<int>(std::min<std::uint32_t>(now - last, kMaxTicksObserved)) : 1;
+    last = now;
   }
 }
 

@@ -58,7 +58,8 @@ class Machine {
   std::string TimeText();  // "hh:mm:ss"
   std::uint32_t Ticks() { return TickCountAt(host_.Now().seconds); }
 
-  // Returns after n changes of the tick count.
+  // Returns after n changes of the tick count. Without a tick handler it
+  // wakes only for input until then, not at every tick.
   void WaitTicks(int n);
   // Waits the given time or until a key is waiting (the key stays unread);
   // returns whether a key came.

@@ -28,6 +28,18 @@ TEST_F(MachineTest, WaitTicksWaitsForThatManyChanges) {
   EXPECT_EQ(machine.Ticks() - start, 18u);
 }
 
+TEST_F(MachineTest, WithoutATickHandlerAWaitWakesOnlyForInput) {
+  const int before = host.presents();
+  machine.WaitTicks(15);
+  EXPECT_LE(host.presents() - before, 2);
+  // Input that comes meanwhile is kept, and the wait goes on to its end.
+  host.KeyAt(host.Elapsed() + 0.1, "k");
+  const std::uint32_t start = machine.Ticks();
+  machine.WaitTicks(15);
+  EXPECT_EQ(machine.Ticks() - start, 15u);
+  EXPECT_EQ(machine.InKey(), "k");
+}
+
 TEST_F(MachineTest, TickHandlerRunsOncePerTick) {
   int calls = 0;
   machine.SetTickHandler([&] { ++calls; });
