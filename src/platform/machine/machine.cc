@@ -166,9 +166,10 @@ void Machine::Tone(int hertz, double ticks) {
   WaitSeconds(seconds);
 }
 
-void Machine::ReleaseTerminal() {
+void Machine::ReleaseTerminal(int kept_rows) {
   host_.Present(screen_);
   host_.ReleaseTerminal();
+  if (kept_rows > 0) host_.ShowRowsAfterRelease(screen_, kept_rows);
 }
 
 void Machine::ReclaimTerminal() {

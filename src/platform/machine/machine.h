@@ -74,7 +74,8 @@ class Machine {
 
   // Sends the changed cells; done by every wait, exposed for hand-overs.
   void Present() { host_.Present(screen_); }
-  void ReleaseTerminal();
+  // With kept_rows, the top rows of the screen stay above the child's output.
+  void ReleaseTerminal(int kept_rows = 0);
   void ReclaimTerminal();
 
  private:
