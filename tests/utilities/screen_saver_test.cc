@@ -133,6 +133,38 @@ TEST(ScreenSaverTest, EveryWayOfEndingItGivesTheScreenBackUnchanged) {
   }
 }
 
+// Within a step the key is read at tick 0, the mouse at ticks 3 and 12; a
+// key read ends it 3 ticks later, a mouse seen at once. Input at every tick
+// of the first steps ends it exactly where those readings fall, however long
+// the machine slept before.
+TEST(ScreenSaverTest, ItEndsWhereTheStepsReadingsSeeTheInput) {
+  auto expected_end = [](int tick, bool key) {
+    for (int step = 0;; ++step) {
+      const int start = 15 * step;
+      if (key && start >= tick) return start + 3;
+      if (!key && start + 3 >= tick) return start + 3;
+      if (!key && start + 12 >= tick) return start + 12;
+    }
+  };
+  for (const bool key : {true, false}) {
+    for (int tick = 0; tick < 40; ++tick) {
+      SaverSession s;
+      // Start on a tick boundary, so that the readings fall on whole ticks.
+      s.host.SetTime({2026, 12, 22, 655440 / kTicksPerSecond + 1e-4});
+      const double start = s.host.Elapsed();
+      const double at = start + Ticks(tick + 0.5);
+      if (key) {
+        s.host.KeyAt(at, "k");
+      } else {
+        s.host.MouseAt(at, 1, 1);
+      }
+      s.RunSaver();
+      const double ran = (s.host.Elapsed() - start) * kTicksPerSecond;
+      EXPECT_NEAR(ran, expected_end(tick + 1, key), 0.01) << (key ? "key" : "mouse") << " " << tick;
+    }
+  }
+}
+
 TEST(ScreenSaverTest, WithoutMouseReportsOnlyAKeyEndsIt) {
   SaverSession s;
   s.host.KeyAt(s.host.Elapsed() + 100, "q");
@@ -148,14 +180,15 @@ TEST(ScreenSaverTest, KeysTypedWhileItRanAreAllDiscarded) {
   EXPECT_EQ(s.machine.PeekKey(), "");
 }
 
-// The machine sleeps between the saver's readings instead of waking at every
-// tick: about seven wake-ups (most of them looks that do not wait) a step.
-TEST(ScreenSaverTest, ItWakesOnlyForItsReadingsAndTheLine) {
+// Readings that nothing can have changed are slept through: with no input
+// the machine wakes once a step, for the line, and not at every tick or
+// reading.
+TEST(ScreenSaverTest, WithoutInputItWakesOnlyForTheLine) {
   SaverSession s;
   s.host.KeyAt(s.host.Elapsed() + 20 * kStep, "x");
   const int before = s.host.presents();
   s.RunSaver();
-  EXPECT_LE(s.host.presents() - before, 21 * 8);
+  EXPECT_LE(s.host.presents() - before, 2 * 21);
 }
 
 // The whole program: the saver as the main loop starts it.
