@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/alert_beep.h"
+#include "base/program.h"
 #include "config/options_file.h"
-#include "core/alert_beep.h"
-#include "core/program.h"
-#include "platform/child_programs.h"
-#include "platform/cp437.h"
-#include "platform/dos_error.h"
-#include "platform/toolkit.h"
+#include "platform/dos/child_programs.h"
+#include "platform/dos/dos_error.h"
+#include "platform/machine/colors.h"
+#include "platform/machine/cp437.h"
+#include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
 
 namespace lk::utilities {
@@ -42,12 +43,12 @@ constexpr int kAlertWidth = 70;
 
 void PrintBanner(core::Program& p, bool super) {
   platform::Screen& s = p.machine.screen();
-  s.SetColor(14, 0);
+  s.SetColor(platform::kYellow, platform::kBlack);
   s.Clear();
   const std::array<std::string_view, kBannerRows> lines = {
       kTopLine, kNameLine, super ? kSuperShellLine : kDosShellLine, kExitLine, kBottomLine};
   for (std::string_view line : lines) s.Print(line, true);
-  s.SetColor(15, 0);
+  s.SetColor(platform::kBrightWhite, platform::kBlack);
 }
 
 // The sysop stays in the program: the banner's screen says why, and the main
@@ -56,17 +57,21 @@ void ReportNotStarted(core::Program& p, const platform::DosError& e) {
   std::string reason = e.detail().empty() ? std::string(e.what()) : e.detail();
   reason.resize(std::min<std::size_t>(reason.size(), kAlertWidth - 2));
   core::AlertBeep(p);
-  platform::ShowAlert(p.toolkit, 4, std::string(kNotStarted) + "|" + reason, 10, 6, 13, 75, "", "",
-                      "", 15, 4, 14);
+  const std::string text = std::string(kNotStarted) + "|" + reason;
+  platform::ShowAlert(p.toolkit, {.mode = 4,
+                                  .text = text,
+                                  .inner = {10, 6, 13, 75},
+                                  .colors = {platform::kBrightWhite, platform::kRed},
+                                  .highlight = platform::kYellow});
 }
 
 }  // namespace
 
-void DosShell(core::Program& p, std::string command) {
+void DosShell(core::Program& p, const std::string& command) {
   const bool super = config::LoadOptions(p)[config::kSuperShell] && command.empty();
   core::AlertBeep(p);
   platform::HideMouse(p.toolkit);
-  system::SwitchClock(p, 0);
+  system::SwitchClock(p.clock, 0);
   PrintBanner(p, super);
   // Both variants run the interpreter here: with virtual memory there is no
   // memory image to swap out of the interpreter's way.

@@ -26,6 +26,6 @@ namespace lk::utilities {
 inline constexpr int kBannerRows = 5;
 inline constexpr int kBannerWidth = 78;
 
-void DosShell(core::Program& p, std::string command);
+void DosShell(core::Program& p, const std::string& command);
 
 }  // namespace lk::utilities

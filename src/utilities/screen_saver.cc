@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/helpers.h"
-#include "core/program.h"
-#include "platform/toolkit.h"
+#include "base/helpers.h"
+#include "base/program.h"
+#include "platform/machine/colors.h"
+#include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
 
 namespace lk::utilities {
@@ -69,8 +70,10 @@ struct SaverRun {
   bool key_read = false;  // by this step's key reading
 };
 
-// Rows 16 to 25 take colours 2 to 11, so the line is never black on black.
-int LineColour(int row) { return row <= 15 ? row : row - 14; }
+// Rows up to 15 take the colour of their number, rows 16 to 25 colours 2 to
+// 11 (green to light cyan), so the line is never black on black.
+constexpr int kLastRowOwnColour = 15;
+int LineColour(int row) { return row <= kLastRowOwnColour ? row : row - 14; }
 
 // From row 2 down, and from 25 back to 1.
 int RowOfStep(int step) { return (step + 1) % platform::kScreenRows + 1; }
@@ -156,7 +159,7 @@ void DrawLine(core::Program& p, int row) {
   std::string text =
       p.machine.DateText() + gap + std::string(kProductName) + gap + p.machine.TimeText();
   s.Clear();
-  s.SetColor(LineColour(row), 0);
+  s.SetColor(LineColour(row), platform::kBlack);
   s.Locate(row, 1);
   s.Print(core::CenterText80(p, text), false);
 }
@@ -171,9 +174,9 @@ void RunScreenSaver(core::Program& p) {
   // showing, and the clock comes back only if it was on.
   const SavedScreen saved = Save(s);
   const bool clock_was_on = p.clock.installed;
-  system::SwitchClock(p, 0);
+  system::SwitchClock(p.clock, 0);
   s.SetTextArea(1, platform::kScreenRows);
-  s.SetColor(7, 0);
+  s.SetColor(platform::kWhite, platform::kBlack);
   s.Clear();
 
   SaverRun run{platform::ReadMouse(p.toolkit)};
@@ -186,7 +189,7 @@ void RunScreenSaver(core::Program& p) {
   p.machine.FlushKeys();
 
   Restore(s, saved);
-  if (clock_was_on) system::SwitchClock(p, 1);
+  if (clock_was_on) system::SwitchClock(p.clock, 1);
   platform::ShowMouse(p.toolkit);
 }
 

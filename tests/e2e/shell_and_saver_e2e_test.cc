@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "config/options_record.h"
+#include "base/options_record.h"
 #include "e2e/pty_session.h"
 #include "support/temp_folder.h"
 

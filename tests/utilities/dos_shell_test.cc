@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "config/options_record.h"
+#include "base/options_record.h"
 #include "core/core_session.h"
-#include "platform/cp437.h"
-#include "platform/dos_error.h"
-#include "platform/program_exit.h"
+#include "platform/dos/dos_error.h"
+#include "platform/machine/colors.h"
+#include "platform/machine/cp437.h"
+#include "platform/machine/program_exit.h"
 
 namespace lk::utilities {
 namespace {
@@ -94,8 +95,9 @@ TEST(DosShellTest, TheBannerAboveTheInterpreter) {
       EXPECT_EQ(s.seen.rows[i], c.banner[i]) << c.what << " line " << i + 1;
     }
     EXPECT_EQ(s.seen.rows[5], Blanks(78)) << c.what;
-    EXPECT_EQ(s.seen.banner_attr, MakeAttributeByte(14, 0)) << c.what;
-    EXPECT_EQ(s.seen.output_attr, MakeAttributeByte(15, 0)) << c.what;
+    EXPECT_EQ(s.seen.banner_attr, MakeAttributeByte(platform::kYellow, platform::kBlack)) << c.what;
+    EXPECT_EQ(s.seen.output_attr, MakeAttributeByte(platform::kBrightWhite, platform::kBlack))
+        << c.what;
     EXPECT_EQ(s.seen.cursor_row, 6) << c.what;
     EXPECT_EQ(s.seen.cursor_col, 1) << c.what;
     EXPECT_FALSE(s.seen.clock_installed) << c.what;
@@ -147,7 +149,7 @@ TEST(DosShellTest, AnInterpreterThatCannotStartIsReportedAndTheSysopStays) {
 TEST(DosShellTest, BackOnTheMainScreenWithTheClock) {
   for (const bool clock_on : {true, false}) {
     testing::CoreSession s({.clock_on = clock_on});
-    s.actions.dos_shell = DosShell;
+    s.p.actions.dos_shell = DosShell;
     bool banner_while_running = false;
     s.children.on_run = [&](const platform::ChildRun&) {
       banner_while_running = s.screen().Find("DOS  Shell").has_value();
@@ -155,7 +157,7 @@ TEST(DosShellTest, BackOnTheMainScreenWithTheClock) {
     // What the sysop sees when he next leaves, two seconds after the shell.
     std::string menu_bar, status_line;
     bool clock_running = false, banner_left = true;
-    s.actions.show_exit_screen = [&](core::Program& p) {
+    s.p.actions.show_exit_screen = [&](core::Program& p) {
       menu_bar = s.screen().RowText(1);
       status_line = s.screen().RowText(25);
       clock_running = p.clock.installed;

@@ -8,8 +8,9 @@
 
 #include "core/core_session.h"
 #include "core/main_screen.h"
-#include "platform/keys.h"
-#include "platform/machine.h"
+#include "platform/machine/colors.h"
+#include "platform/machine/keys.h"
+#include "platform/machine/machine.h"
 #include "system/clock.h"
 
 namespace lk::utilities {
@@ -26,10 +27,16 @@ double Ticks(double n) { return n / kTicksPerSecond; }
 struct SaverSession : testing::CoreSession {
   // The main screen as the saver finds it, the clock running or not.
   explicit SaverSession(bool clock_on = false) : CoreSession({.clock_on = clock_on}) {
-    system::ConfigureClock(p, 0, 1, 9, 1, 70, system::MakeAttribute(14, 1), 0);
+    system::ConfigureClock(
+        p.clock, {.hour24 = 0,
+                  .seconds = 1,
+                  .refresh_ticks = 9,
+                  .row = 1,
+                  .column = 70,
+                  .attribute = system::MakeAttribute(platform::kYellow, platform::kBlue)});
     core::Redraw(p);       // switches the clock as the options say
     machine.WaitTicks(1);  // the clock draws itself
-    screen().SetColor(3, 5);
+    screen().SetColor(platform::kCyan, platform::kMagenta);
     screen().Locate(12, 34);
   }
 
@@ -82,9 +89,9 @@ TEST(ScreenSaverTest, TheLineMovesDownARowEachStepInTheRowsColour) {
     EXPECT_EQ(text.substr(70), std::string(10, ' '));
   }
   // Rows 16 and 25 in colours 2 and 11; 25 is followed by 1 in colour 1.
-  EXPECT_EQ(seen[14].attr, MakeAttributeByte(2, 0));
-  EXPECT_EQ(seen[23].attr, MakeAttributeByte(11, 0));
-  EXPECT_EQ(seen[24].attr, MakeAttributeByte(1, 0));
+  EXPECT_EQ(seen[14].attr, MakeAttributeByte(platform::kGreen, platform::kBlack));
+  EXPECT_EQ(seen[23].attr, MakeAttributeByte(platform::kLightCyan, platform::kBlack));
+  EXPECT_EQ(seen[24].attr, MakeAttributeByte(platform::kBlue, platform::kBlack));
   // The time on the line is that of its step: 26 steps span about 20 seconds.
   EXPECT_NE(seen.front().text.substr(62, 8), seen.back().text.substr(62, 8));
   EXPECT_TRUE(other_rows_with_text.empty());
@@ -124,7 +131,8 @@ TEST(ScreenSaverTest, EveryWayOfEndingItGivesTheScreenBackUnchanged) {
       EXPECT_TRUE(s.screen().Cells() == before) << c.what << " clock " << clock_on;
       EXPECT_EQ(s.screen().CursorRow(), 12) << c.what;
       EXPECT_EQ(s.screen().CursorCol(), 34) << c.what;
-      EXPECT_EQ(s.screen().Attribute(), MakeAttributeByte(3, 5)) << c.what;
+      EXPECT_EQ(s.screen().Attribute(), MakeAttributeByte(platform::kCyan, platform::kMagenta))
+          << c.what;
       EXPECT_EQ(s.p.clock.installed, clock_on) << c.what;
       EXPECT_TRUE(s.machine.MouseVisible()) << c.what;
       EXPECT_EQ(s.machine.PeekKey(), "") << c.what << ": the key is not passed on";
@@ -194,7 +202,7 @@ TEST(ScreenSaverTest, WithoutInputItWakesOnlyForTheLine) {
 // The whole program: the saver as the main loop starts it.
 struct SaverInTheLoop : testing::CoreSession {
   SaverInTheLoop() : CoreSession({.saver_minutes = 1, .clock_on = false}) {
-    actions.run_screen_saver = [this](core::Program& prog) {
+    p.actions.run_screen_saver = [this](core::Program& prog) {
       started.push_back(host.Elapsed());
       RunScreenSaver(prog);
       ended.push_back(host.Elapsed());
