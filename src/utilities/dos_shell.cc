@@ -38,8 +38,8 @@ static_assert(kTopLine.size() == kBannerWidth && kNameLine.size() == kBannerWidt
               kExitLine.size() == kBannerWidth && kBottomLine.size() == kBannerWidth);
 
 constexpr std::string_view kNotStarted = "The command interpreter did not start.";
-// The alert's inside: rows 10 to 13, columns 6 to 75.
-constexpr int kAlertWidth = 70;
+constexpr platform::Rect kAlertInside = {10, 6, 13, 75};
+constexpr int kAlertWidth = kAlertInside.col2 - kAlertInside.col1 + 1;
 
 void PrintBanner(core::Program& p, bool super) {
   platform::Screen& s = p.machine.screen();
@@ -60,7 +60,7 @@ void ReportNotStarted(core::Program& p, const platform::DosError& e) {
   const std::string text = std::string(kNotStarted) + "|" + reason;
   platform::ShowAlert(p.toolkit, {.mode = 4,
                                   .text = text,
-                                  .inner = {10, 6, 13, 75},
+                                  .inner = kAlertInside,
                                   .colors = {platform::kBrightWhite, platform::kRed},
                                   .highlight = platform::kYellow});
 }
