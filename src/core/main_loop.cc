@@ -23,6 +23,8 @@ constexpr int kStatusRow = 25;
 constexpr int kMemoryPanelRow = 20;
 constexpr int kHotCornerWaitTicks = 3;
 constexpr int kConfigStatusWaitTicks = 2;
+constexpr double kSecondsPerDay = 86400;
+constexpr double kMidnightJump = kSecondsPerDay / 2;
 
 [[noreturn]] void Exit(Program& p) {
   p.actions.show_exit_screen(p);
@@ -154,7 +156,18 @@ void RunAction(Program& p, const MenuItem& e) {
 }  // namespace
 
 void ReArmIdleDeadline(Program& p, MainLoopState& state) {
-  state.IdleDeadline = p.machine.SecondsSinceMidnight() + config::SaverSeconds(p.Options);
+  state.IdleArmedAt = p.machine.SecondsSinceMidnight();
+  state.IdleDelay = config::SaverSeconds(p.Options);
+}
+
+bool IdleDeadlinePassed(Program& p, const MainLoopState& state) {
+  double idle = p.machine.SecondsSinceMidnight() - state.IdleArmedAt;
+  if (idle < -kMidnightJump) {
+    idle += kSecondsPerDay;  // the day restarted in between
+  } else if (idle < 0) {
+    idle = 0;  // the clock was set back
+  }
+  return idle >= state.IdleDelay;
 }
 
 void Dispatch(Program& p, MainLoopState& state) {
@@ -185,7 +198,7 @@ void MainLoopPass(Program& p, MainLoopState& state) {
   if (cur.row == kMemoryPanelRow && cur.left && p.MemoryDisplay) {
     MemoryPanelClick(p, state);
   }
-  if (p.machine.SecondsSinceMidnight() >= state.IdleDeadline) RunSaver(p, state);
+  if (IdleDeadlinePassed(p, state)) RunSaver(p, state);
   // The key PollMenu returns is not used: the keyboard acts on the main
   // screen only through the menus and their keys.
   platform::PollMenu(p.toolkit);

@@ -16,9 +16,12 @@
 //     postpone the saver;
 //   - the right button asks whether to leave (text library line 59).
 //
-// The idle deadline is a time of day in seconds; it is not wrapped at
-// midnight, so a deadline that the restarting day never reaches waits for the
-// next movement or action.
+// The idle deadline is counted from the time of day it was armed at, across
+// midnight: a sysop who leaves at 23:50 with a 40-minute delay gets the saver
+// at 00:30. A time of day that went back by less than half a day is the clock
+// being set back (a time server, the end of summer time), not midnight: the
+// idle time then counts from the armed time again, so the saver never starts
+// at once for a clock that moved back a second.
 #pragma once
 
 #include <array>
@@ -31,15 +34,20 @@ namespace lk::core {
 struct Program;
 
 struct MainLoopState {
-  double IdleDeadline = 0;
-  MouseSample reference;  // as PollMouse last returned it into the reference
-  MouseSample current;    // taken at the start of every pass
+  // IdleDeadline is IdleArmedAt + IdleDelay seconds, on a day that may have
+  // restarted in between.
+  double IdleArmedAt = 0;  // seconds since midnight
+  int IdleDelay = 0;       // seconds
+  MouseSample reference;   // as PollMouse last returned it into the reference
+  MouseSample current;     // taken at the start of every pass
 };
 
 inline constexpr int kExitQuestionLine = 59;
 
-// IdleDeadline = now + the saver delay.
+// The deadline is now + the saver delay.
 void ReArmIdleDeadline(Program& p, MainLoopState& state);
+// Whether the saver delay has passed since the deadline was armed.
+bool IdleDeadlinePassed(Program& p, const MainLoopState& state);
 
 // One pass of the loop.
 void MainLoopPass(Program& p, MainLoopState& state);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -219,12 +220,49 @@ TEST_F(MainLoopTest, DamagedSaverMinutesCountAsTheLongestSetting) {
   }
 }
 
-TEST_F(MainLoopTest, IdleDeadlineIsNotWrappedAtMidnight) {
-  CoreSession s({.saver_minutes = 5});
-  s.host.SetTime({2026, 12, 22, 86400 - 60});
-  s.host.KeyAt(600, std::string(kEsc));
-  s.Run();
-  EXPECT_TRUE(s.saver_at.empty());
+TEST_F(MainLoopTest, IdleTimeRunsOnAcrossMidnight) {
+  struct Case {
+    double left_at;  // time of day the sysop leaves the main screen
+    int minutes;
+  };
+  for (const Case& c : {Case{23 * 3600.0 + 50 * 60, 40}, Case{86400 - 60, 5}, Case{86400 - 0.5, 1},
+                        Case{10 * 3600.0, 5}}) {
+    CoreSession s({.saver_minutes = c.minutes});
+    s.host.SetTime({2026, 12, 31, c.left_at});
+    const double start = s.host.Elapsed();  // the script counts from the host's first time
+    s.host.KeyAt(start + c.minutes * 60 + 100, std::string(kEsc));
+    s.Run();
+    ASSERT_FALSE(s.saver_at.empty()) << c.left_at;
+    EXPECT_NEAR(s.saver_at[0] - start, c.minutes * 60, 0.5) << c.left_at;
+  }
+}
+
+// The deadline's own arithmetic, with the clock moved under it.
+TEST_F(MainLoopTest, IdleDeadlineCountsTheDayRestartingButNotAClockSetBack) {
+  struct Case {
+    const char* what;
+    double armed_at;
+    double now;
+    bool passed;
+  };
+  const std::vector<Case> cases = {
+      {"not yet", 36000, 36000 + 299, false},
+      {"due", 36000, 36000 + 300, true},
+      {"after midnight, not yet", 86400 - 100, 199, false},
+      {"after midnight, due", 86400 - 100, 200, true},
+      {"half a day later, due", 86400 - 100, 86400 - 101 + 86400 / 2, true},
+      {"clock set back a second", 36000, 36000 - 1, false},
+      {"clock set back an hour", 36000, 36000 - 3600, false},
+  };
+  for (const Case& c : cases) {
+    CoreSession s({.saver_minutes = 5});
+    s.host.SetTime({2026, 12, 31, c.armed_at});
+    s.p.Options.SaverMinutes = 5;
+    MainLoopState state;
+    ReArmIdleDeadline(s.p, state);
+    s.host.SetTime({2027, 1, 1, std::fmod(c.now, 86400)});
+    EXPECT_EQ(IdleDeadlinePassed(s.p, state), c.passed) << c.what;
+  }
 }
 
 TEST_F(MainLoopTest, IdleTimeThatRanOutDuringAHelpOpenedByAClickStartsTheSaverAtOnce) {

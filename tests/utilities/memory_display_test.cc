@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "core/core_session.h"
 #include "core/standard_actions.h"
 #include "platform/dos/dos_error.h"
@@ -54,6 +57,32 @@ TEST(MemoryDisplayTest, SwitchedOffOnlyTheTitleScreen) {
   EXPECT_EQ(s.screen().Text(9, 20, 8), "Line 204");
   EXPECT_EQ(s.screen().RowText(20), std::string(80, ' '));
   EXPECT_EQ(s.screen().AttrAt(20, 50), MakeAttributeByte(platform::kBlack, platform::kBlack));
+}
+
+// With the shipped library: the box from column 50 to 79, the main loop's
+// click area (row 20, columns 57 to 72) exactly on its title, and both
+// figures from column 69 inside the box.
+TEST(MemoryDisplayTest, TheShippedPanelPutsItsTitleWhereTheClickIs) {
+  testing::CoreSession s({.memory_display = true});
+  std::ifstream in(LK_BINARY_DIR "/Lantkit.dat", std::ios::binary);
+  ASSERT_TRUE(in);
+  s.c.Write("LK/Lantkit.dat", std::string{std::istreambuf_iterator<char>(in), {}});
+  s.probes.facts.conventional_free_bytes = std::uint64_t{16} * 1024 * 1024 * 1024;  // 16 GB
+  DrawMemoryDisplay(s.p);
+  const platform::Screen& sc = s.screen();
+  EXPECT_EQ(sc.Text(20, 57, 16), " Memory Display ");
+  EXPECT_EQ(sc.Text(20, 56, 1), "\xC4");  // ─ on both sides of it
+  EXPECT_EQ(sc.Text(20, 73, 1), "\xC4");
+  EXPECT_EQ(sc.Text(20, 50, 1), "\xDA");  // ┌ and ┐
+  EXPECT_EQ(sc.Text(20, 79, 1), "\xBF");
+  EXPECT_EQ(sc.Text(23, 50, 1), "\xC0");  // └ and ┘
+  EXPECT_EQ(sc.Text(23, 79, 1), "\xD9");
+  EXPECT_EQ(sc.Text(21, 60, 13), "Expanded:NONE");
+  EXPECT_EQ(sc.Text(22, 57, 22), "Base memory: 16777216K");
+  for (int row = 21; row <= 22; ++row) {
+    EXPECT_EQ(sc.Text(row, 50, 1), "\xB3") << row;  // │ left standing by the figures
+    EXPECT_EQ(sc.Text(row, 79, 1), "\xB3") << row;
+  }
 }
 
 // A machine whose memory figure cannot be had.

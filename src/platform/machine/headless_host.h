@@ -56,12 +56,18 @@ class HeadlessHost : public Host {
   int presents() const { return presents_; }
   int releases() const { return releases_; }
   int reclaims() const { return reclaims_; }
+  // The rows kept above the child's output at the last release, 0 for none.
+  int kept_rows() const { return kept_rows_; }
 
   WallTime Now() override;
   void Present(Screen& screen) override;
   void WaitForInput(double seconds, std::vector<InputEvent>& events) override;
   void Tone(int hertz, double seconds) override;
-  void ReleaseTerminal() override { ++releases_; }
+  void ReleaseTerminal() override {
+    ++releases_;
+    kept_rows_ = 0;
+  }
+  void ShowRowsAfterRelease(const Screen&, int rows) override { kept_rows_ = rows; }
   void ReclaimTerminal() override { ++reclaims_; }
   // Stands in for plain mode: no terminal, nobody to answer.
   void SetInteractive(bool interactive) { interactive_ = interactive; }
@@ -83,6 +89,7 @@ class HeadlessHost : public Host {
   int presents_ = 0;
   int releases_ = 0;
   int reclaims_ = 0;
+  int kept_rows_ = 0;
   bool interactive_ = true;
 };
 

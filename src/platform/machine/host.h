@@ -48,6 +48,13 @@ class Host {
   // Hands the terminal to a child program and takes it back.
   virtual void ReleaseTerminal() = 0;
   virtual void ReclaimTerminal() = 0;
+  // Right after ReleaseTerminal: the terminal's own screen is cleared and
+  // shows the top `rows` rows of the screen, with the cursor on the line
+  // below them, for the child's output to follow (the DOS shell's banner).
+  virtual void ShowRowsAfterRelease(const Screen& screen, int rows) {
+    (void)screen;
+    (void)rows;
+  }
   // False when there is no terminal to talk to (plain mode).
   virtual bool Interactive() const { return true; }
 };

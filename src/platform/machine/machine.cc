@@ -61,12 +61,14 @@ double Machine::SecondsToNextTick() {
   return std::max(next - now, 0.0) + 1e-6;
 }
 
-void Machine::Pump(double seconds) {
+bool Machine::Pump(double seconds) {
   host_.Present(screen_);
   std::vector<InputEvent> events;
   host_.WaitForInput(seconds, events);
+  const bool input = !events.empty();
   Take(events);
   ObserveTicks();
+  return input;
 }
 
 void Machine::Poll(PollKind kind) {
@@ -126,10 +128,34 @@ std::string Machine::TimeText() {
 }
 
 void Machine::WaitTicks(int n) {
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t start = Ticks();
-    while (Ticks() == start) Pump(SecondsToNextTick());
+  for (int left = n; left > 0;) {
+    int changes = 0;
+    WaitTicksUntilInput(left, changes);
+    left -= changes;
   }
+}
+
+Machine::WaitEnd Machine::WaitTicksUntilInput(int n, int& changes) {
+  std::uint32_t last = Ticks();
+  changes = 0;
+  while (changes < n) {
+    // A tick handler needs every tick as it comes; without one the machine
+    // sleeps through to the n-th change in one wait.
+    const int beyond_next = tick_handler_ ? 0 : n - changes - 1;
+    const int aim = changes + beyond_next + 1;
+    const bool input = Pump(SecondsToNextTick() + beyond_next / kTicksPerSecond);
+    const std::uint32_t now = Ticks();
+    if (now != last) {
+      // Past midnight the count restarts; that is one change.
+      changes +=
+          now > last ? static_cast<int>(std::min<std::uint32_t>(now - last, kMaxTicksObserved)) : 1;
+      changes = std::min(changes, n);
+      last = now;
+    }
+    // A wake-up before the change it slept for came after the last change.
+    if (input) return changes >= aim ? WaitEnd::kInputAtTickChange : WaitEnd::kInputWithinTick;
+  }
+  return WaitEnd::kTicks;
 }
 
 void Machine::WaitUntilElapsed(double seconds, bool stop_at_key) {
@@ -156,9 +182,10 @@ void Machine::Tone(int hertz, double ticks) {
   WaitSeconds(seconds);
 }
 
-void Machine::ReleaseTerminal() {
+void Machine::ReleaseTerminal(int kept_rows) {
   host_.Present(screen_);
   host_.ReleaseTerminal();
+  if (kept_rows > 0) host_.ShowRowsAfterRelease(screen_, kept_rows);
 }
 
 void Machine::ReclaimTerminal() {

@@ -58,8 +58,15 @@ class Machine {
   std::string TimeText();  // "hh:mm:ss"
   std::uint32_t Ticks() { return TickCountAt(host_.Now().seconds); }
 
-  // Returns after n changes of the tick count.
+  // Returns after n changes of the tick count. Without a tick handler it
+  // wakes only for input until then, not at every tick.
   void WaitTicks(int n);
+  // The same wait, ended early by the first input that arrives (taken into
+  // the keyboard buffer and the mouse state); `changes` counts the changes
+  // waited, at most n. Input at a tick change counts as before it: what is
+  // done at that tick sees the input, as after a wait of exactly that long.
+  enum class WaitEnd { kTicks, kInputAtTickChange, kInputWithinTick };
+  WaitEnd WaitTicksUntilInput(int n, int& changes);
   // Waits the given time or until a key is waiting (the key stays unread);
   // returns whether a key came.
   bool WaitSecondsOrKey(double seconds);
@@ -73,7 +80,8 @@ class Machine {
 
   // Sends the changed cells; done by every wait, exposed for hand-overs.
   void Present() { host_.Present(screen_); }
-  void ReleaseTerminal();
+  // With kept_rows, the top rows of the screen stay above the child's output.
+  void ReleaseTerminal(int kept_rows = 0);
   void ReclaimTerminal();
 
  private:
@@ -82,7 +90,8 @@ class Machine {
   // same kind of poll already came up empty in this tick.
   void Poll(PollKind kind);
   // Presents, waits up to `seconds` for input, takes it and observes ticks.
-  void Pump(double seconds);
+  // Returns whether input arrived.
+  bool Pump(double seconds);
   void Take(std::vector<InputEvent>& events);
   void ObserveTicks();
   double SecondsToNextTick();

@@ -48,6 +48,8 @@ class FrameWriter {
   std::string out_;
 };
 
+bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
+
 void EraseTerminal(TerminalShadow& shadow, const TerminalCaps& caps, std::string& out) {
   out += caps.acs_off;
   out += kPlainAttribute;
@@ -142,6 +144,33 @@ std::string BuildFrame(TerminalShadow& shadow, const Screen& screen, const Termi
   }
   out += w.out();
   PlaceCursor(shadow, screen, caps, layout, out);
+  return out;
+}
+
+std::string BuildKeptRows(const Screen& screen, int rows, const TerminalCaps& caps,
+                          const TerminalLayout& layout) {
+  std::string out;
+  TerminalShadow shadow;
+  EraseTerminal(shadow, caps, out);
+  rows = std::clamp(rows, 0, std::min(kScreenRows, layout.rows() - 1));
+  const int cols = std::min(kScreenCols, layout.cols());
+  // Whatever size the terminal has, the kept rows stand at its top: the
+  // cells go out as if it were exactly that wide.
+  const TerminalLayout exact(kScreenRows, cols);
+  FrameWriter w(shadow, caps, exact);
+  for (int row = 1; row <= rows; ++row) {
+    int last = cols;
+    // Blank cells on black are what the cleared terminal shows anyway.
+    while (last > 0 && IsBlank(screen.At(row, last).ch) &&
+           (screen.At(row, last).attr & 0x70) == 0) {
+      --last;
+    }
+    for (int col = 1; col <= last; ++col) w.Cell(row, col, screen.At(row, col));
+  }
+  w.SetAlternate(false);
+  out += w.out();
+  out += kPlainAttribute;
+  out += MoveTo(rows + 1, 1);
   return out;
 }
 

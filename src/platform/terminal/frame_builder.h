@@ -67,6 +67,14 @@ struct TerminalShadow {
 std::string BuildFrame(TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,
                        const TerminalLayout& layout);
 
+// What a child program's terminal starts with when the top `rows` screen
+// rows are to stay above its output (the DOS shell's banner): the terminal
+// cleared, those rows in their colours down to their last visible cell and
+// cut at its width, then its own colours and the cursor at the start of the
+// next line.
+std::string BuildKeptRows(const Screen& screen, int rows, const TerminalCaps& caps,
+                          const TerminalLayout& layout);
+
 // The notice for a terminal too small to show the screen.
 std::string BuildNotice(const TerminalCaps& caps, const TerminalLayout& layout);
 

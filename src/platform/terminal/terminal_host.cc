@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_host.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -165,10 +167,30 @@ void TerminalHost::ReleaseTerminal() {
   tcsetattr(options_.in_fd, TCSANOW, &saved_);
   signals_.SetReleased(true);
   released_ = true;
+  foreground_at_release_ = tcgetpgrp(options_.in_fd) == getpgrp();
+}
+
+void TerminalHost::ShowRowsAfterRelease(const Screen& screen, int rows) {
+  if (released_) WriteAll(BuildKeptRows(screen, rows, profile_.caps, layout_));
+}
+
+// A shell with job control gives the terminal to its own process groups and
+// hands it back when it exits; one that was killed never does, and a
+// background process that touches its terminal is stopped.
+void TerminalHost::TakeForegroundBack() {
+  if (!foreground_at_release_ || tcgetpgrp(options_.in_fd) == getpgrp()) return;
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigset_t old;
+  pthread_sigmask(SIG_BLOCK, &ttou, &old);
+  tcsetpgrp(options_.in_fd, getpgrp());
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 void TerminalHost::ReclaimTerminal() {
   if (!released_) return;
+  TakeForegroundBack();
   released_ = false;
   signals_.SetReleased(false);
   tcsetattr(options_.in_fd, TCSANOW, &raw_);

@@ -53,6 +53,7 @@ class TerminalHost : public Host {
   void Tone(int hertz, double seconds) override;
   void ReleaseTerminal() override;
   void ReclaimTerminal() override;
+  void ShowRowsAfterRelease(const Screen& screen, int rows) override;
 
   const TerminalLayout& layout() const { return layout_; }
 
@@ -64,6 +65,7 @@ class TerminalHost : public Host {
   void ReadInput(std::vector<InputEvent>& events);
   void Deliver(std::vector<InputEvent>& decoded, std::vector<InputEvent>& events) const;
   void PollOnce(double until, std::vector<InputEvent>& events);
+  void TakeForegroundBack();
   // Writes everything; a terminal that refuses is gone.
   void WriteAll(std::string_view bytes) noexcept;
 
@@ -79,6 +81,7 @@ class TerminalHost : public Host {
   bool notice_shown_ = false;
   bool repaint_due_ = false;
   bool released_ = false;
+  bool foreground_at_release_ = false;
   bool leaving_ = false;
 };
 

@@ -28,6 +28,30 @@ TEST_F(MachineTest, WaitTicksWaitsForThatManyChanges) {
   EXPECT_EQ(machine.Ticks() - start, 18u);
 }
 
+TEST_F(MachineTest, WithoutATickHandlerAWaitWakesOnlyForInput) {
+  const int before = host.presents();
+  machine.WaitTicks(15);
+  EXPECT_LE(host.presents() - before, 2);
+  // Input that comes meanwhile is kept, and the wait goes on to its end.
+  host.KeyAt(host.Elapsed() + 0.1, "k");
+  const std::uint32_t start = machine.Ticks();
+  machine.WaitTicks(15);
+  EXPECT_EQ(machine.Ticks() - start, 15u);
+  EXPECT_EQ(machine.InKey(), "k");
+}
+
+TEST_F(MachineTest, AWaitUntilInputEndsAtTheInputWithTheTicksSoFar) {
+  int changes = -1;
+  EXPECT_EQ(machine.WaitTicksUntilInput(5, changes), Machine::WaitEnd::kTicks);
+  EXPECT_EQ(changes, 5);
+  const std::uint32_t start = machine.Ticks();
+  host.KeyAt(host.Elapsed() + 7.5 / kTicksPerSecond, "k");
+  EXPECT_EQ(machine.WaitTicksUntilInput(15, changes), Machine::WaitEnd::kInputWithinTick);
+  EXPECT_EQ(changes, 7);
+  EXPECT_EQ(machine.Ticks() - start, 7u);
+  EXPECT_EQ(machine.PeekKey(), "k");
+}
+
 TEST_F(MachineTest, TickHandlerRunsOncePerTick) {
   int calls = 0;
   machine.SetTickHandler([&] { ++calls; });

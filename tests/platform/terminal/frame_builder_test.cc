@@ -202,6 +202,49 @@ TEST_F(FrameTest, BottomRightCellAvoidedWhereWritingItWouldScroll) {
   EXPECT_EQ(tall.At(25, 80).ch, U'z');
 }
 
+// The rows a child program's output is to follow, on a terminal that shows
+// something else: cleared, the rows in their colours, the cursor below them
+// in the terminal's own colours.
+TEST_F(FrameTest, KeptRowsStandAboveTheChildsOutput) {
+  screen.Fill(1, 1, 25, 80, ' ', MakeAttributeByte(14, 0));
+  screen.PutText(1, 1, "╒════╕"_cp437, MakeAttributeByte(14, 0));
+  screen.PutText(2, 1, "│ name │"_cp437, MakeAttributeByte(14, 0));
+  screen.PutText(3, 75, "blue  ", MakeAttributeByte(15, 1));  // visible blanks on blue
+  screen.PutText(4, 1, "not kept", MakeAttributeByte(14, 0));
+  for (const int cols : {80, 132, 60}) {
+    e2e::VtermScreen term(30, cols);
+    term.Write(std::string(200, 'x'));
+    const std::string out = BuildKeptRows(screen, 3, caps, TerminalLayout(30, cols));
+    term.Write(out);
+    EXPECT_EQ(term.RowText(1).substr(0, 18), "╒════╕") << cols;
+    EXPECT_EQ(term.RowText(2).substr(0, 12), "│ name │") << cols;
+    EXPECT_EQ(term.At(1, 1).fg, 11) << cols;                    // yellow
+    EXPECT_EQ(term.At(3, 79).bg, cols >= 80 ? 4 : -1) << cols;  // blue, where it fits
+    EXPECT_EQ(term.RowText(3).find('x'), std::string::npos) << cols;
+    EXPECT_EQ(term.RowText(4), std::string(static_cast<std::size_t>(cols), ' ')) << cols;
+    EXPECT_EQ(term.cursor_row(), 4) << cols;
+    EXPECT_EQ(term.cursor_col(), 1) << cols;
+    // The child's own output starts in the terminal's default colours.
+    term.Write("$ ");
+    EXPECT_EQ(term.At(4, 1).fg, -1) << cols;
+    EXPECT_EQ(term.At(4, 1).bg, -1) << cols;
+    EXPECT_EQ(out.find("\x1b[?25l"), std::string::npos) << "the cursor stays shown";
+  }
+}
+
+TEST_F(FrameTest, KeptRowsUseTheLineDrawingSetWithoutUtf8AndLeaveIt) {
+  caps.utf8 = false;
+  for (char c : std::string_view("lkqx")) caps.acs[static_cast<std::size_t>(c)] = c;
+  caps.acs_on = "\x1b(0";
+  caps.acs_off = "\x1b(B";
+  screen.PutText(1, 1, "┌──┐"_cp437, 0x0E);
+  const std::string out = BuildKeptRows(screen, 1, caps, TerminalLayout(25, 80));
+  e2e::VtermScreen term(25, 80);
+  term.Write(out + "ok");
+  EXPECT_EQ(term.RowText(1).substr(0, 12), "┌──┐");
+  EXPECT_EQ(term.RowText(2).substr(0, 2), "ok");
+}
+
 TEST(TerminalLayoutTest, FitsAndMouseMapping) {
   struct Row {
     int rows, cols;
