@@ -1,0 +1,322 @@
+#include "config/value_prompt.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/alert_beep.h"
+#include "base/helpers.h"
+#include "base/program.h"
+#include "base/text_library.h"
+#include "config/options_file.h"
+#include "config/status_line.h"
+#include "config/text_library_open.h"
+#include "errors/error_trap.h"
+#include "platform/dos/dos_path.h"
+#include "platform/toolkit/toolkit.h"
+
+namespace lk::config {
+
+namespace {
+
+constexpr std::int16_t kValuePromptLocation = 4;
+constexpr int kPromptWindow = 1;
+constexpr int kEntryField = 1;
+constexpr int kOkButton = 1;
+constexpr std::size_t kProgramNameWidth = 8;
+
+constexpr int kMinutesStatusLine = 156;
+constexpr int kMinutesTitleLine = 157;
+constexpr int kLongestSaverMinutes = 40;
+
+// The two window sizes: the inside on the screen, the divider's inner row and
+// the place of the "OK" button.
+struct PromptWindow {
+  int row1, col1, row2, col2;
+  int divider_row;
+  int ok_row, ok_col;
+};
+constexpr PromptWindow kSmallWindow = {8, 15, 13, 65, 5, 6, 22};
+constexpr PromptWindow kLargeWindow = {8, 10, 14, 70, 6, 7, 27};
+
+// A text library line at an inner row and column; `hint_colours` prints it in
+// blue instead of the window's black.
+struct PromptText {
+  int row = 0;
+  int col = 0;
+  int line = 0;  // 0: no text
+  bool hint_colours = false;
+};
+
+// The entry field; fore = back = 0 take the window's colours.
+struct EntryField {
+  int row, col, fore, back, visible, most;
+};
+constexpr EntryField kFileField(int col) { return {2, col, 15, 4, 13, 12}; }
+constexpr EntryField kNumberField(int col) { return {2, col, 15, 4, 4, 3}; }
+constexpr EntryField kTimeField(int col) { return {2, col, 15, 4, 6, 5}; }
+
+struct PromptLayout {
+  int kind;
+  const PromptWindow* window;
+  int status_line;               // text library line; 0: see status_text
+  std::string_view status_text;  // shown when there is no line; "" leaves the status line
+  std::array<PromptText, 2> texts;
+  bool boxed;  // a box around the field, from inner 1,32 to 3,46
+  std::string_view centred_title;
+  EntryField field;
+};
+
+constexpr std::string_view kBltTitle = "Path to all BLTs";
+
+constexpr PromptLayout kLayouts[] = {
+    {kEditorPrompt, &kSmallWindow, 154, "", {{{2, 3, 155}}}, true, "", {2, 33, 0, 0, 13, 12}},
+    {kViewerPrompt,
+     &kSmallWindow,
+     158,
+     "",
+     {{{2, 3, 159}, {4, 3, 160, true}}},
+     true,
+     "",
+     {2, 33, 0, 0, 13, 12}},
+    {kNodeDirectoryPrompt,
+     &kLargeWindow,
+     0,
+     "",
+     {{{1, 20, 161}, {5, 5, 162}}},
+     false,
+     "",
+     {3, 5, 15, 4, 51, 50}},
+    {kSetupFile1Prompt,
+     &kSmallWindow,
+     169,
+     "",
+     {{{2, 10, 170}, {4, 9, 171}}},
+     false,
+     "",
+     kFileField(31)},
+    {kSetupNumber3Prompt,
+     &kSmallWindow,
+     153,
+     "",
+     {{{2, 13, 172}, {4, 5, 173}}},
+     false,
+     "",
+     kNumberField(33)},
+    {kSetupNumber4Prompt,
+     &kSmallWindow,
+     153,
+     "",
+     {{{2, 13, 174}, {4, 4, 175}}},
+     false,
+     "",
+     kNumberField(34)},
+    {kSetupNumber1Prompt,
+     &kSmallWindow,
+     153,
+     "",
+     {{{2, 9, 176}, {4, 11, 177}}},
+     false,
+     "",
+     kNumberField(38)},
+    {kSetupFile2Prompt,
+     &kSmallWindow,
+     169,
+     "",
+     {{{2, 11, 178}, {4, 7, 179}}},
+     false,
+     "",
+     kFileField(31)},
+    {kSetupFile3Prompt,
+     &kSmallWindow,
+     169,
+     "",
+     {{{2, 9, 180}, {4, 8, 181}}},
+     false,
+     "",
+     kFileField(33)},
+    {kSetupNumber2Prompt,
+     &kSmallWindow,
+     0,
+     "",
+     {{{2, 11, 187}, {4, 3, 188}}},
+     false,
+     "",
+     kNumberField(35)},
+    {kSetupTime1Prompt,
+     &kSmallWindow,
+     189,
+     "",
+     {{{2, 12, 190}, {4, 10, 191}}},
+     false,
+     "",
+     kTimeField(33)},
+    {kSetupTime2Prompt,
+     &kSmallWindow,
+     189,
+     "",
+     {{{2, 13, 192}, {4, 11, 193}}},
+     false,
+     "",
+     kTimeField(32)},
+    {kUpgradeNumberPrompt,
+     &kSmallWindow,
+     153,
+     "",
+     {{{2, 12, 197}, {4, 5, 198}}},
+     false,
+     "",
+     kNumberField(32)},
+    {kBltPathPrompt, &kLargeWindow, 0, kBltTitle, {}, false, kBltTitle, {3, 5, 15, 4, 51, 50}},
+};
+
+const PromptLayout* LayoutOf(int kind) {
+  for (const PromptLayout& layout : kLayouts) {
+    if (layout.kind == kind) return &layout;
+  }
+  return nullptr;
+}
+
+bool StoresOption(int kind) {
+  return kind == kEditorPrompt || kind == kViewerPrompt || kind == kSaverMinutesPrompt;
+}
+
+// The minutes list: " 1 Minute(s)" to " 40 Minute(s)".
+std::vector<std::string> MinutesList() {
+  std::vector<std::string> items;
+  for (int i = 1; i <= kLongestSaverMinutes; ++i) {
+    items.push_back(" " + std::to_string(i) + " Minute(s)");
+  }
+  return items;
+}
+
+void ChooseSaverMinutes(core::Program& p) {
+  if (p.Options.SaverMinutes <= 0) p.Options.SaverMinutes = kLongestSaverMinutes;
+  ShowStatus(p, core::GetTextLine(p, kMinutesStatusLine));
+  const std::vector<std::string> items = MinutesList();
+  core::AlertBeep(p);
+  const int chosen = platform::ShowListBox(p.toolkit, items, kLongestSaverMinutes, 14,
+                                           core::GetTextLine(p, kMinutesTitleLine), 15, 1, 11);
+  if (chosen > 0) p.Options.SaverMinutes = static_cast<std::int16_t>(chosen);
+}
+
+std::string InitialText(core::Program& p, int kind, const std::string& proposal) {
+  if (kind == kEditorPrompt) return core::TrimBlanks(RawText(p.Options.EditorProgram));
+  if (kind != kViewerPrompt) return proposal;
+  const std::string viewer = core::TrimBlanks(RawText(p.Options.ViewerProgram));
+  return viewer.empty() ? std::string(kBuiltInViewer) : viewer;
+}
+
+// The window with its texts, field and button; false when it cannot open.
+bool OpenPrompt(core::Program& p, const PromptLayout& layout, const std::string& initial) {
+  platform::Toolkit& tk = p.toolkit;
+  const PromptWindow& w = *layout.window;
+  if (!platform::OpenWindow(tk, kPromptWindow, w.row1, w.col1, w.row2, w.col2, 0, 7, 4, 7, 15,
+                            platform::kNo, platform::kYes, platform::kNo, platform::kYes, 1, "")) {
+    return false;
+  }
+  if (layout.status_line > 0) ShowStatus(p, core::GetTextLine(p, layout.status_line));
+  if (!layout.status_text.empty()) ShowStatus(p, std::string(layout.status_text));
+  if (!layout.centred_title.empty()) {
+    platform::SetWindowCursor(tk, 1, 1);
+    platform::PrintInWindow(tk, platform::kPrintCentred, layout.centred_title);
+  }
+  for (const PromptText& text : layout.texts) {
+    if (text.line == 0) continue;
+    platform::SetWindowColors(tk, text.hint_colours ? 1 : 0, 7);
+    platform::SetWindowCursor(tk, text.row, text.col);
+    platform::PrintInWindow(tk, platform::kPrintWrap, core::GetTextLine(p, text.line));
+  }
+  platform::SetWindowColors(tk, 0, 7);
+  if (layout.boxed) platform::DrawWindowBox(tk, 1, 32, 3, 46);
+  const EntryField& f = layout.field;
+  platform::AddEditField(tk, kEntryField, initial, f.row, f.col, f.fore, f.back, f.visible, f.most);
+  platform::DrawWindowRule(tk, w.divider_row);
+  platform::AddButton(tk, kOkButton, platform::kButtonDefault, "OK", w.ok_row, w.ok_col, 0, 0,
+                      platform::kPushButton);
+  return true;
+}
+
+// Runs the dialog until the sysop accepts or leaves; the last event's kind.
+int RunPrompt(core::Program& p) {
+  platform::Toolkit& tk = p.toolkit;
+  bool on_button = false;
+  core::AlertBeep(p);
+  for (;;) {
+    platform::RunWindowDialog(tk, on_button ? kOkButton : 0, on_button ? 0 : kEntryField);
+    const int event = platform::QueryDialog(tk, 0);
+    switch (event) {
+      case platform::kEventButton:
+      case platform::kEventEnter:
+      case platform::kEventEsc:
+      case platform::kEventCloseBox:
+        return event;
+      case platform::kEventEditField:
+        on_button = false;
+        break;
+      case platform::kEventTab:
+      case platform::kEventShiftTab:
+      case platform::kEventUp:
+      case platform::kEventDown:
+        on_button = !on_button;
+        break;
+      case platform::kEventSpace:
+        if (on_button) return event;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+std::string ProgramName(const std::string& entry) {
+  return platform::AsciiUpper(entry).substr(0, kProgramNameWidth);
+}
+
+// Takes the entry as the kind wants it: stored for the editor and viewer,
+// returned for the node setup.
+std::string TakeEntry(core::Program& p, int kind, int last_event) {
+  const std::string entry = platform::ReadEditField(p.toolkit, kEntryField);
+  if (kind == kEditorPrompt) {
+    StoreText(p.Options.EditorProgram, ProgramName(entry));
+    return {};
+  }
+  if (kind == kViewerPrompt) {
+    const bool empty = core::TrimBlanks(entry).empty();
+    StoreText(p.Options.ViewerProgram, empty ? std::string(kBuiltInViewer) : ProgramName(entry));
+    return {};
+  }
+  if (last_event == platform::kEventEsc || last_event == platform::kEventCloseBox) return {};
+  return core::TrimBlanks(entry);
+}
+
+std::string Prompt(core::Program& p, const std::string& proposal, int kind) {
+  if (StoresOption(kind)) {
+    p.files.Close(kOptionsChannel);
+    OpenOptions(p, platform::Access::kReadWrite);
+    ReadHeldOptions(p);
+  }
+  OpenTextLibrary(p);
+  std::string result;
+  if (kind == kSaverMinutesPrompt) {
+    ChooseSaverMinutes(p);
+  } else {
+    const PromptLayout* layout = LayoutOf(kind);
+    if (layout == nullptr || !OpenPrompt(p, *layout, InitialText(p, kind, proposal))) return {};
+    result = TakeEntry(p, kind, RunPrompt(p));
+  }
+  platform::CloseWindow(p.toolkit, kPromptWindow);
+  ClearStatusLine(p);
+  if (StoresOption(kind)) SaveOptions(p);
+  return result;
+}
+
+}  // namespace
+
+std::string ValuePrompt(core::Program& p, std::string proposal, int kind) {
+  p.errors.ErrorLocation = kValuePromptLocation;
+  return errors::UnderTrap(p, errors::TrapInstance::kB, [&] { return Prompt(p, proposal, kind); });
+}
+
+}  // namespace lk::config
