@@ -6,6 +6,7 @@
 #include "base/program.h"
 #include "config/home.h"
 #include "config/options_file.h"
+#include "platform/machine/colors.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace lk::config {
@@ -44,14 +45,14 @@ std::string_view HowFound(std::int16_t how) {
 }
 
 void Line(platform::Toolkit& tk, int row, int col, std::string_view text) {
-  platform::SetWindowColors(tk, 0, 7);
+  platform::SetWindowColors(tk, platform::kBlack, platform::kWhite);
   platform::SetWindowCursor(tk, row, col);
   platform::PrintInWindow(tk, platform::kPrintCut, text);
 }
 
 void Heading(platform::Toolkit& tk, int row, int col, std::string_view text) {
   platform::DrawWindowRule(tk, row);
-  platform::SetWindowColors(tk, 1, 7);
+  platform::SetWindowColors(tk, platform::kBlue, platform::kWhite);
   platform::SetWindowCursor(tk, row, col);
   platform::PrintInWindow(tk, platform::kPrintCut, text);
 }
@@ -104,10 +105,16 @@ std::string DesqViewLine(system::Version desqview) {
 
 void ShowConfigStatus(core::Program& p) {
   platform::Toolkit& tk = p.toolkit;
-  platform::OpenWindow(tk, kStatusWindow, 5, 5, 20, 75, 6, 7, 0, 7, 0, platform::kNo,
-                       platform::kYes, platform::kNo, platform::kNo, 2, "");
+  platform::OpenWindow(tk, {.handle = kStatusWindow,
+                            .inner = {5, 5, 20, 75},
+                            .text = {platform::kBrown, platform::kWhite},
+                            .frame = {platform::kBlack, platform::kWhite},
+                            .highlight = platform::kBlack,
+                            .closable = platform::kYes,
+                            .modal = platform::kNo,
+                            .border = platform::kDoubleLine});
   platform::SetWindowCursor(tk, 0, 1);
-  platform::SetWindowColors(tk, 4, 7);
+  platform::SetWindowColors(tk, platform::kRed, platform::kWhite);
   platform::PrintInWindow(tk, platform::kPrintCentred, " Lanternkit Configuration Information ");
   const OptionFlags flags = LoadOptions(p);
   FindHome(p);

@@ -19,6 +19,7 @@
 #include "config/value_prompt.h"
 #include "errors/error_trap.h"
 #include "platform/dos/dos_path.h"
+#include "platform/machine/colors.h"
 #include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
 
@@ -48,19 +49,20 @@ constexpr std::string_view kBltPathTooLong =
 struct YesNoQuestion {
   OptionFlag flag;
   std::string_view text;
-  int row1, col1, row2, col2;
+  platform::Rect inner;
 };
 
 constexpr YesNoQuestion kPlimsyQuestion = {
-    kPlimsyUpgrade, "Do you want Plimsy to Upgrade NEW users?", 10, 17, 12, 63};
+    kPlimsyUpgrade, "Do you want Plimsy to Upgrade NEW users?", {10, 17, 12, 63}};
 constexpr YesNoQuestion kLastQuestions[] = {
     {kQuarnZeroCounters,
-     "Do you want Quarn to ZERO the Upload and download|file counters in the user file?", 10, 15,
-     13, 65},
-    {kQuarnShellMirrel, "Do you want Quarn to SHELL out to Mirrel?", 10, 15, 12, 65},
-    {kExtendedLogging, "Do you want to use Extended Logging?", 10, 17, 12, 63},
-    {kVantroStampLog, "Do you want Vantro to Stamp the Caller Log?", 10, 15, 12, 65},
+     "Do you want Quarn to ZERO the Upload and download|file counters in the user file?",
+     {10, 15, 13, 65}},
+    {kQuarnShellMirrel, "Do you want Quarn to SHELL out to Mirrel?", {10, 15, 12, 65}},
+    {kExtendedLogging, "Do you want to use Extended Logging?", {10, 17, 12, 63}},
+    {kVantroStampLog, "Do you want Vantro to Stamp the Caller Log?", {10, 15, 12, 65}},
 };
+constexpr platform::Colors kQuestionColours = {platform::kRed, platform::kWhite};
 
 // The flags the Yes/No questions answer.
 constexpr std::array<OptionFlag, 5> kAnsweredFlags = {
@@ -102,8 +104,12 @@ Found CheckExists(core::Program& p, const std::string& name) {
   p.machine.Tone(1000, 0.5);
   ShowStatusError(p, "Error Can Not Find " + name);
   core::AlertBeep(p);
-  const int answer = platform::ShowAlert(p.toolkit, 4, "Path/File Not Found!|", 10, 25, 12, 55,
-                                         "Continue", "Quit", "", 7, 4, 15);
+  const int answer = platform::ShowAlert(p.toolkit, {.mode = 4,
+                                                     .text = "Path/File Not Found!|",
+                                                     .inner = {10, 25, 12, 55},
+                                                     .buttons = {"Continue", "Quit", ""},
+                                                     .colors = {platform::kWhite, platform::kRed},
+                                                     .highlight = platform::kBrightWhite});
   return answer == 1 ? Found::kAskAgain : Found::kQuit;
 }
 
@@ -111,8 +117,12 @@ enum class YesNo { kYes, kNo, kAbort };
 
 YesNo Ask(core::Program& p, const YesNoQuestion& q) {
   core::AlertBeep(p);
-  switch (platform::ShowAlert(p.toolkit, 4, q.text, q.row1, q.col1, q.row2, q.col2, "Yes", "No", "",
-                              4, 7, 15)) {
+  switch (platform::ShowAlert(p.toolkit, {.mode = 4,
+                                          .text = q.text,
+                                          .inner = q.inner,
+                                          .buttons = {"Yes", "No", ""},
+                                          .colors = kQuestionColours,
+                                          .highlight = platform::kBrightWhite})) {
     case 1:
       return YesNo::kYes;
     case 2:
@@ -132,8 +142,12 @@ struct NodeFileAtStart {
 // Only "No" ends the list; Esc adds the node as "Yes" does.
 bool AddNewNode(core::Program& p) {
   core::AlertBeep(p);
-  return platform::ShowAlert(p.toolkit, 4, "Do you want to ADD NEW nodes?", 10, 20, 12, 60, "No",
-                             "Yes", "", 4, 7, 15) != 1;
+  return platform::ShowAlert(p.toolkit, {.mode = 4,
+                                         .text = "Do you want to ADD NEW nodes?",
+                                         .inner = {10, 20, 12, 60},
+                                         .buttons = {"No", "Yes", ""},
+                                         .colors = kQuestionColours,
+                                         .highlight = platform::kBrightWhite}) != 1;
 }
 
 std::string NodeProposal(const core::Program& p, int n, const NodeFileAtStart& file) {

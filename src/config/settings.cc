@@ -9,6 +9,7 @@
 #include "config/options_file.h"
 #include "config/status_line.h"
 #include "config/text_library_open.h"
+#include "platform/machine/colors.h"
 #include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
 
@@ -50,18 +51,23 @@ bool AskToTurn(core::Program& p, const Toggle& t, bool on) {
                                core::GetTextLine(p, on ? t.on_line : t.off_line) +
                                core::GetTextLine(p, on ? kTurnOffLine : kTurnOnLine);
   core::AlertBeep(p);
-  return platform::ShowAlert(p.toolkit, 4, question, 10, 15, 14, 65, "Yes", "No", "", 0, 7, 15) ==
-         1;
+  return platform::ShowAlert(p.toolkit, {.mode = 4,
+                                         .text = question,
+                                         .inner = {10, 15, 14, 65},
+                                         .buttons = {"Yes", "No", ""},
+                                         .colors = {platform::kBlack, platform::kWhite},
+                                         .highlight = platform::kBrightWhite}) == 1;
 }
 
 void ConfigureMenuBarClock(core::Program& p) {
-  system::ConfigureClock(p.clock, {.hour24 = OptionFlagSet(p.Options, kClock24Hour) ? -1 : 0,
-                                   .seconds = OptionFlagSet(p.Options, kClockSeconds) ? -1 : 0,
-                                   .refresh_ticks = 9,
-                                   .row = 1,
-                                   .column = 70,
-                                   .attribute = system::MakeAttribute(14, 1),
-                                   .write_mode = 0});
+  system::ConfigureClock(p.clock,
+                         {.hour24 = OptionFlagSet(p.Options, kClock24Hour) ? -1 : 0,
+                          .seconds = OptionFlagSet(p.Options, kClockSeconds) ? -1 : 0,
+                          .refresh_ticks = 9,
+                          .row = 1,
+                          .column = 70,
+                          .attribute = system::MakeAttribute(platform::kYellow, platform::kBlue),
+                          .write_mode = 0});
 }
 
 // The clock takes a new format only while it is off, so it is switched off,
@@ -115,7 +121,12 @@ void ChooseTone(core::Program& p) {
   ShowStatus(p, core::GetTextLine(p, kToneStatusLine) + core::GetTextLine(p, kToneStatusTail));
   core::AlertBeep(p);
   const int chosen =
-      platform::ShowListBox(p.toolkit, tones, kToneCount, 14, "Select Tone", 15, 1, 11);
+      platform::ShowListBox(p.toolkit, {.items = tones,
+                                        .count = kToneCount,
+                                        .width = 14,
+                                        .title = "Select Tone",
+                                        .colors = {platform::kBrightWhite, platform::kBlue},
+                                        .highlight = platform::kLightCyan});
   if (chosen > 0) p.Options.SoundTone = static_cast<std::int16_t>(ToneOfEntry(chosen));
   SaveOptions(p);
   LoadOptions(p);

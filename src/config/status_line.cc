@@ -2,6 +2,7 @@
 
 #include "base/helpers.h"
 #include "base/program.h"
+#include "platform/machine/colors.h"
 #include "platform/machine/screen.h"
 
 namespace lk::config {
@@ -21,10 +22,14 @@ void Print(core::Program& p, std::string text, int fore, int back) {
 
 }  // namespace
 
-void ShowStatus(core::Program& p, std::string text) { Print(p, std::move(text), 15, 1); }
+void ShowStatus(core::Program& p, std::string text) {
+  Print(p, std::move(text), platform::kBrightWhite, platform::kBlue);
+}
 
-void ShowStatusError(core::Program& p, std::string text) { Print(p, std::move(text), 15, 4); }
+void ShowStatusError(core::Program& p, std::string text) {
+  Print(p, std::move(text), platform::kBrightWhite, platform::kRed);
+}
 
-void ClearStatusLine(core::Program& p) { Print(p, "", 15, 1); }
+void ClearStatusLine(core::Program& p) { ShowStatus(p, ""); }
 
 }  // namespace lk::config

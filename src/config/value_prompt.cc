@@ -14,6 +14,7 @@
 #include "config/text_library_open.h"
 #include "errors/error_trap.h"
 #include "platform/dos/dos_path.h"
+#include "platform/machine/colors.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace lk::config {
@@ -33,12 +34,12 @@ constexpr int kLongestSaverMinutes = 40;
 // The two window sizes: the inside on the screen, the divider's inner row and
 // the place of the "OK" button.
 struct PromptWindow {
-  int row1, col1, row2, col2;
+  platform::Rect inner;
   int divider_row;
   int ok_row, ok_col;
 };
-constexpr PromptWindow kSmallWindow = {8, 15, 13, 65, 5, 6, 22};
-constexpr PromptWindow kLargeWindow = {8, 10, 14, 70, 6, 7, 27};
+constexpr PromptWindow kSmallWindow = {{8, 15, 13, 65}, 5, 6, 22};
+constexpr PromptWindow kLargeWindow = {{8, 10, 14, 70}, 6, 7, 27};
 
 // A text library line at an inner row and column; `hint_colours` prints it in
 // blue instead of the window's black.
@@ -49,13 +50,20 @@ struct PromptText {
   bool hint_colours = false;
 };
 
-// The entry field; fore = back = 0 take the window's colours.
+// The entry field: where it stands, its colours (0 on 0: the window's), how
+// many characters show and how many it takes.
 struct EntryField {
-  int row, col, fore, back, visible, most;
+  int row, col;
+  platform::Colors colors;
+  int visible, most;
 };
-constexpr EntryField kFileField(int col) { return {2, col, 15, 4, 13, 12}; }
-constexpr EntryField kNumberField(int col) { return {2, col, 15, 4, 4, 3}; }
-constexpr EntryField kTimeField(int col) { return {2, col, 15, 4, 6, 5}; }
+constexpr platform::Colors kWindowColours = {0, 0};
+constexpr platform::Colors kWhiteOnRed = {platform::kBrightWhite, platform::kRed};
+constexpr EntryField kProgramField = {2, 33, kWindowColours, 13, 12};
+constexpr EntryField kPathField = {3, 5, kWhiteOnRed, 51, 50};
+constexpr EntryField FileField(int col) { return {2, col, kWhiteOnRed, 13, 12}; }
+constexpr EntryField NumberField(int col) { return {2, col, kWhiteOnRed, 4, 3}; }
+constexpr EntryField TimeField(int col) { return {2, col, kWhiteOnRed, 6, 5}; }
 
 struct PromptLayout {
   int kind;
@@ -71,7 +79,7 @@ struct PromptLayout {
 constexpr std::string_view kBltTitle = "Path to all BLTs";
 
 constexpr PromptLayout kLayouts[] = {
-    {kEditorPrompt, &kSmallWindow, 154, "", {{{2, 3, 155}}}, true, "", {2, 33, 0, 0, 13, 12}},
+    {kEditorPrompt, &kSmallWindow, 154, "", {{{2, 3, 155}}}, true, "", kProgramField},
     {kViewerPrompt,
      &kSmallWindow,
      158,
@@ -79,7 +87,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 3, 159}, {4, 3, 160, true}}},
      true,
      "",
-     {2, 33, 0, 0, 13, 12}},
+     kProgramField},
     {kNodeDirectoryPrompt,
      &kLargeWindow,
      0,
@@ -87,7 +95,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{1, 20, 161}, {5, 5, 162}}},
      false,
      "",
-     {3, 5, 15, 4, 51, 50}},
+     kPathField},
     {kSetupFile1Prompt,
      &kSmallWindow,
      169,
@@ -95,7 +103,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 10, 170}, {4, 9, 171}}},
      false,
      "",
-     kFileField(31)},
+     FileField(31)},
     {kSetupNumber3Prompt,
      &kSmallWindow,
      153,
@@ -103,7 +111,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 13, 172}, {4, 5, 173}}},
      false,
      "",
-     kNumberField(33)},
+     NumberField(33)},
     {kSetupNumber4Prompt,
      &kSmallWindow,
      153,
@@ -111,7 +119,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 13, 174}, {4, 4, 175}}},
      false,
      "",
-     kNumberField(34)},
+     NumberField(34)},
     {kSetupNumber1Prompt,
      &kSmallWindow,
      153,
@@ -119,7 +127,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 9, 176}, {4, 11, 177}}},
      false,
      "",
-     kNumberField(38)},
+     NumberField(38)},
     {kSetupFile2Prompt,
      &kSmallWindow,
      169,
@@ -127,7 +135,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 11, 178}, {4, 7, 179}}},
      false,
      "",
-     kFileField(31)},
+     FileField(31)},
     {kSetupFile3Prompt,
      &kSmallWindow,
      169,
@@ -135,7 +143,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 9, 180}, {4, 8, 181}}},
      false,
      "",
-     kFileField(33)},
+     FileField(33)},
     {kSetupNumber2Prompt,
      &kSmallWindow,
      0,
@@ -143,7 +151,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 11, 187}, {4, 3, 188}}},
      false,
      "",
-     kNumberField(35)},
+     NumberField(35)},
     {kSetupTime1Prompt,
      &kSmallWindow,
      189,
@@ -151,7 +159,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 12, 190}, {4, 10, 191}}},
      false,
      "",
-     kTimeField(33)},
+     TimeField(33)},
     {kSetupTime2Prompt,
      &kSmallWindow,
      189,
@@ -159,7 +167,7 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 13, 192}, {4, 11, 193}}},
      false,
      "",
-     kTimeField(32)},
+     TimeField(32)},
     {kUpgradeNumberPrompt,
      &kSmallWindow,
      153,
@@ -167,8 +175,8 @@ constexpr PromptLayout kLayouts[] = {
      {{{2, 12, 197}, {4, 5, 198}}},
      false,
      "",
-     kNumberField(32)},
-    {kBltPathPrompt, &kLargeWindow, 0, kBltTitle, {}, false, kBltTitle, {3, 5, 15, 4, 51, 50}},
+     NumberField(32)},
+    {kBltPathPrompt, &kLargeWindow, 0, kBltTitle, {}, false, kBltTitle, kPathField},
 };
 
 const PromptLayout* LayoutOf(int kind) {
@@ -196,8 +204,14 @@ void ChooseSaverMinutes(core::Program& p) {
   ShowStatus(p, core::GetTextLine(p, kMinutesStatusLine));
   const std::vector<std::string> items = MinutesList();
   core::AlertBeep(p);
-  const int chosen = platform::ShowListBox(p.toolkit, items, kLongestSaverMinutes, 14,
-                                           core::GetTextLine(p, kMinutesTitleLine), 15, 1, 11);
+  const std::string title = core::GetTextLine(p, kMinutesTitleLine);
+  const int chosen =
+      platform::ShowListBox(p.toolkit, {.items = items,
+                                        .count = kLongestSaverMinutes,
+                                        .width = 14,
+                                        .title = title,
+                                        .colors = {platform::kBrightWhite, platform::kBlue},
+                                        .highlight = platform::kLightCyan});
   if (chosen > 0) p.Options.SaverMinutes = static_cast<std::int16_t>(chosen);
 }
 
@@ -212,8 +226,13 @@ std::string InitialText(core::Program& p, int kind, const std::string& proposal)
 bool OpenPrompt(core::Program& p, const PromptLayout& layout, const std::string& initial) {
   platform::Toolkit& tk = p.toolkit;
   const PromptWindow& w = *layout.window;
-  if (!platform::OpenWindow(tk, kPromptWindow, w.row1, w.col1, w.row2, w.col2, 0, 7, 4, 7, 15,
-                            platform::kNo, platform::kYes, platform::kNo, platform::kYes, 1, "")) {
+  if (!platform::OpenWindow(tk, {.handle = kPromptWindow,
+                                 .inner = w.inner,
+                                 .text = {platform::kBlack, platform::kWhite},
+                                 .frame = {platform::kRed, platform::kWhite},
+                                 .highlight = platform::kBrightWhite,
+                                 .closable = platform::kYes,
+                                 .modal = platform::kYes})) {
     return false;
   }
   if (layout.status_line > 0) ShowStatus(p, core::GetTextLine(p, layout.status_line));
@@ -224,17 +243,27 @@ bool OpenPrompt(core::Program& p, const PromptLayout& layout, const std::string&
   }
   for (const PromptText& text : layout.texts) {
     if (text.line == 0) continue;
-    platform::SetWindowColors(tk, text.hint_colours ? 1 : 0, 7);
+    platform::SetWindowColors(tk, text.hint_colours ? platform::kBlue : platform::kBlack,
+                              platform::kWhite);
     platform::SetWindowCursor(tk, text.row, text.col);
     platform::PrintInWindow(tk, platform::kPrintWrap, core::GetTextLine(p, text.line));
   }
-  platform::SetWindowColors(tk, 0, 7);
+  platform::SetWindowColors(tk, platform::kBlack, platform::kWhite);
   if (layout.boxed) platform::DrawWindowBox(tk, 1, 32, 3, 46);
   const EntryField& f = layout.field;
-  platform::AddEditField(tk, kEntryField, initial, f.row, f.col, f.fore, f.back, f.visible, f.most);
+  platform::AddEditField(tk, {.handle = kEntryField,
+                              .text = initial,
+                              .row = f.row,
+                              .col = f.col,
+                              .colors = f.colors,
+                              .visible_length = f.visible,
+                              .max_length = f.most});
   platform::DrawWindowRule(tk, w.divider_row);
-  platform::AddButton(tk, kOkButton, platform::kButtonDefault, "OK", w.ok_row, w.ok_col, 0, 0,
-                      platform::kPushButton);
+  platform::AddButton(tk, {.handle = kOkButton,
+                           .state = platform::kButtonDefault,
+                           .caption = "OK",
+                           .area = {w.ok_row, w.ok_col, 0, 0},
+                           .kind = platform::kPushButton});
   return true;
 }
 
