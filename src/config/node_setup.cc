@@ -151,7 +151,7 @@ bool AddNewNode(core::Program& p) {
 }
 
 std::string NodeProposal(const core::Program& p, int n, const NodeFileAtStart& file) {
-  const std::string stored = core::TrimBlanks(platform::AsciiUpper(RawText(p.Node.NodePath)));
+  std::string stored = core::TrimBlanks(platform::AsciiUpper(RawText(p.Node.NodePath)));
   if (stored.empty() || file.empty) return "C:\\PCB" + std::to_string(n);
   return stored;
 }

@@ -38,8 +38,8 @@ struct PromptWindow {
   int divider_row;
   int ok_row, ok_col;
 };
-constexpr PromptWindow kSmallWindow = {{8, 15, 13, 65}, 5, 6, 22};
-constexpr PromptWindow kLargeWindow = {{8, 10, 14, 70}, 6, 7, 27};
+constexpr PromptWindow kSmall = {{8, 15, 13, 65}, 5, 6, 22};
+constexpr PromptWindow kLarge = {{8, 10, 14, 70}, 6, 7, 27};
 
 // A text library line at an inner row and column; `hint_colours` prints it in
 // blue instead of the window's black.
@@ -65,119 +65,38 @@ constexpr EntryField FileField(int col) { return {2, col, kWhiteOnRed, 13, 12}; 
 constexpr EntryField NumberField(int col) { return {2, col, kWhiteOnRed, 4, 3}; }
 constexpr EntryField TimeField(int col) { return {2, col, kWhiteOnRed, 6, 5}; }
 
+// One kind's window. `status_line` 0 leaves the status line as the caller
+// set it, unless the kind has a `title` of its own, which stands centred on
+// inner row 1 and on the status line.
 struct PromptLayout {
   int kind;
   const PromptWindow* window;
-  int status_line;               // text library line; 0: see status_text
-  std::string_view status_text;  // shown when there is no line; "" leaves the status line
+  int status_line;
   std::array<PromptText, 2> texts;
   bool boxed;  // a box around the field, from inner 1,32 to 3,46
-  std::string_view centred_title;
   EntryField field;
+  std::string_view title;
 };
 
-constexpr std::string_view kBltTitle = "Path to all BLTs";
-
+// clang-format off
 constexpr PromptLayout kLayouts[] = {
-    {kEditorPrompt, &kSmallWindow, 154, "", {{{2, 3, 155}}}, true, "", kProgramField},
-    {kViewerPrompt,
-     &kSmallWindow,
-     158,
-     "",
-     {{{2, 3, 159}, {4, 3, 160, true}}},
-     true,
-     "",
-     kProgramField},
-    {kNodeDirectoryPrompt,
-     &kLargeWindow,
-     0,
-     "",
-     {{{1, 20, 161}, {5, 5, 162}}},
-     false,
-     "",
-     kPathField},
-    {kSetupFile1Prompt,
-     &kSmallWindow,
-     169,
-     "",
-     {{{2, 10, 170}, {4, 9, 171}}},
-     false,
-     "",
-     FileField(31)},
-    {kSetupNumber3Prompt,
-     &kSmallWindow,
-     153,
-     "",
-     {{{2, 13, 172}, {4, 5, 173}}},
-     false,
-     "",
-     NumberField(33)},
-    {kSetupNumber4Prompt,
-     &kSmallWindow,
-     153,
-     "",
-     {{{2, 13, 174}, {4, 4, 175}}},
-     false,
-     "",
-     NumberField(34)},
-    {kSetupNumber1Prompt,
-     &kSmallWindow,
-     153,
-     "",
-     {{{2, 9, 176}, {4, 11, 177}}},
-     false,
-     "",
-     NumberField(38)},
-    {kSetupFile2Prompt,
-     &kSmallWindow,
-     169,
-     "",
-     {{{2, 11, 178}, {4, 7, 179}}},
-     false,
-     "",
-     FileField(31)},
-    {kSetupFile3Prompt,
-     &kSmallWindow,
-     169,
-     "",
-     {{{2, 9, 180}, {4, 8, 181}}},
-     false,
-     "",
-     FileField(33)},
-    {kSetupNumber2Prompt,
-     &kSmallWindow,
-     0,
-     "",
-     {{{2, 11, 187}, {4, 3, 188}}},
-     false,
-     "",
-     NumberField(35)},
-    {kSetupTime1Prompt,
-     &kSmallWindow,
-     189,
-     "",
-     {{{2, 12, 190}, {4, 10, 191}}},
-     false,
-     "",
-     TimeField(33)},
-    {kSetupTime2Prompt,
-     &kSmallWindow,
-     189,
-     "",
-     {{{2, 13, 192}, {4, 11, 193}}},
-     false,
-     "",
-     TimeField(32)},
-    {kUpgradeNumberPrompt,
-     &kSmallWindow,
-     153,
-     "",
-     {{{2, 12, 197}, {4, 5, 198}}},
-     false,
-     "",
-     NumberField(32)},
-    {kBltPathPrompt, &kLargeWindow, 0, kBltTitle, {}, false, kBltTitle, kPathField},
+    // kind              window  status texts: row, column, line; boxed; field
+    {kEditorPrompt,       &kSmall, 154, {{{2, 3, 155}}}, true, kProgramField},
+    {kViewerPrompt,       &kSmall, 158, {{{2, 3, 159}, {4, 3, 160, true}}}, true, kProgramField},
+    {kNodeDirectoryPrompt, &kLarge,  0, {{{1, 20, 161}, {5, 5, 162}}}, false, kPathField},
+    {kSetupFile1Prompt,   &kSmall, 169, {{{2, 10, 170}, {4, 9, 171}}}, false, FileField(31)},
+    {kSetupNumber3Prompt, &kSmall, 153, {{{2, 13, 172}, {4, 5, 173}}}, false, NumberField(33)},
+    {kSetupNumber4Prompt, &kSmall, 153, {{{2, 13, 174}, {4, 4, 175}}}, false, NumberField(34)},
+    {kSetupNumber1Prompt, &kSmall, 153, {{{2, 9, 176}, {4, 11, 177}}}, false, NumberField(38)},
+    {kSetupFile2Prompt,   &kSmall, 169, {{{2, 11, 178}, {4, 7, 179}}}, false, FileField(31)},
+    {kSetupFile3Prompt,   &kSmall, 169, {{{2, 9, 180}, {4, 8, 181}}}, false, FileField(33)},
+    {kSetupNumber2Prompt, &kSmall,   0, {{{2, 11, 187}, {4, 3, 188}}}, false, NumberField(35)},
+    {kSetupTime1Prompt,   &kSmall, 189, {{{2, 12, 190}, {4, 10, 191}}}, false, TimeField(33)},
+    {kSetupTime2Prompt,   &kSmall, 189, {{{2, 13, 192}, {4, 11, 193}}}, false, TimeField(32)},
+    {kUpgradeNumberPrompt, &kSmall, 153, {{{2, 12, 197}, {4, 5, 198}}}, false, NumberField(32)},
+    {kBltPathPrompt,      &kLarge,   0, {}, false, kPathField, "Path to all BLTs"},
 };
+// clang-format on
 
 const PromptLayout* LayoutOf(int kind) {
   for (const PromptLayout& layout : kLayouts) {
@@ -236,10 +155,10 @@ bool OpenPrompt(core::Program& p, const PromptLayout& layout, const std::string&
     return false;
   }
   if (layout.status_line > 0) ShowStatus(p, core::GetTextLine(p, layout.status_line));
-  if (!layout.status_text.empty()) ShowStatus(p, std::string(layout.status_text));
-  if (!layout.centred_title.empty()) {
+  if (!layout.title.empty()) {
+    ShowStatus(p, std::string(layout.title));
     platform::SetWindowCursor(tk, 1, 1);
-    platform::PrintInWindow(tk, platform::kPrintCentred, layout.centred_title);
+    platform::PrintInWindow(tk, platform::kPrintCentred, layout.title);
   }
   for (const PromptText& text : layout.texts) {
     if (text.line == 0) continue;
