@@ -17,6 +17,7 @@
 
 #include "base/options_record.h"
 #include "core/core_session.h"
+#include "options_home_fixture.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/screen.h"
 #include "support/headless_program.h"
@@ -40,15 +41,6 @@ inline std::string ClearField() {
   std::string keys;
   for (int i = 0; i < 60; ++i) keys += platform::keys::Extended(platform::keys::kDel);
   return keys;
-}
-
-// A full options record with the version tag and every other byte set to a
-// different value, so that a byte moved or lost shows.
-inline std::string PatternRecord() {
-  std::string bytes(kOptionsRecordSize, '\0');
-  for (std::size_t i = 5; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + 1);
-  bytes.replace(0, 5, "v1.0 ");
-  return bytes;
 }
 
 // A status line as row 25 shows it: the text centred in 80 columns, the odd

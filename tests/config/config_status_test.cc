@@ -180,9 +180,9 @@ TEST_F(StatusScreenTest, AHomeOnThePathSaysSo) {
 }
 
 TEST_F(StatusScreenTest, ItChangesNothing) {
-  s.WriteOptions(testing::PatternRecord());
+  s.WriteOptions(testing::ValidRecord());
   Show();
-  EXPECT_EQ(s.Options(), testing::PatternRecord());
+  EXPECT_EQ(s.Options(), testing::ValidRecord());
 }
 
 }  // namespace

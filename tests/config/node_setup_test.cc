@@ -19,8 +19,8 @@ using testing::ConfigSession;
 using testing::kEnter;
 using testing::kEsc;
 using testing::kTab;
-using testing::PatternRecord;
 using testing::StatusRow;
+using testing::ValidRecord;
 
 // A node record as the package's programs read it, built by hand: 2 bytes
 // kept, the node number low byte first, the path blank-padded to 50, 30 bytes
@@ -48,7 +48,7 @@ class NodeSetupTest : public ::testing::Test {
     }
     s.c.Write("PCB2/PCBoard.dat", "pcboard");
     for (const char* file : {"LK/FILE1.TXT", "LK/FILE2.DAT", "LK/File3"}) s.c.Write(file, "x");
-    OptionsRecord r = DecodeOptions(PatternRecord());
+    OptionsRecord r = DecodeOptions(ValidRecord());
     r.SoundTone = 440;
     // Two of the Yes/No flags set, so that a flag kept or changed shows.
     SetOptionFlag(r, kQuarnShellMirrel, true);

@@ -17,13 +17,13 @@ using testing::kEnd;
 using testing::kEnter;
 using testing::kEsc;
 using testing::kTab;
-using testing::PatternRecord;
 using testing::TestLine;
+using testing::ValidRecord;
 
 // A record with every byte its own (the flag bytes included), flags set as
 // given.
 OptionsRecord RecordWith(std::initializer_list<std::pair<int, bool>> flags) {
-  OptionsRecord r = DecodeOptions(PatternRecord());
+  OptionsRecord r = DecodeOptions(ValidRecord());
   for (const auto& [flag, on] : flags) SetOptionFlag(r, flag, on);
   return r;
 }
@@ -92,7 +92,7 @@ class ToggleFlipTest : public ::testing::TestWithParam<FlipCase> {};
 TEST_P(ToggleFlipTest, YesChangesExactlyItsBits) {
   const FlipCase& c = GetParam();
   ConfigSession s;
-  OptionsRecord r = DecodeOptions(PatternRecord());
+  OptionsRecord r = DecodeOptions(ValidRecord());
   for (const auto& [flag, on] : c.before) SetOptionFlag(r, flag, on);
   s.WriteRecord(r);
   s.Watch({"< Yes >"});
@@ -113,18 +113,18 @@ TEST(SettingToggleTest, NoEscAndUnknownNumbersChangeNothing) {
   for (int n : {1, 2, 4, 9, 10, 11}) {
     for (const std::string& answer : {kTab + kEnter, kEsc}) {
       ConfigSession s;
-      s.WriteOptions(PatternRecord());
+      s.WriteOptions(ValidRecord());
       s.Answer(answer);
       SettingToggle(s.p, n);
-      EXPECT_EQ(s.Options(), PatternRecord()) << n;
+      EXPECT_EQ(s.Options(), ValidRecord()) << n;
       EXPECT_TRUE(s.host.ScriptDone());
     }
   }
   for (int n : {0, 5, 6, 7, 8, 12, -1}) {
     ConfigSession s;
-    s.WriteOptions(PatternRecord());
+    s.WriteOptions(ValidRecord());
     SettingToggle(s.p, n);
-    EXPECT_EQ(s.Options(), PatternRecord()) << n;
+    EXPECT_EQ(s.Options(), ValidRecord()) << n;
   }
 }
 
@@ -176,7 +176,7 @@ TEST(SettingToggleTest, TheToneComesFromTheListAndTheRecordIsWrittenEitherWay) {
   };
   for (const Case& c : cases) {
     ConfigSession s;
-    OptionsRecord r = DecodeOptions(PatternRecord());
+    OptionsRecord r = DecodeOptions(ValidRecord());
     r.SoundTone = 440;
     // A file cut short: the save in either case writes the whole record.
     s.WriteOptions(EncodeOptions(r).substr(0, 100));

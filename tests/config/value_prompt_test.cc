@@ -24,8 +24,8 @@ using testing::kRight;
 using testing::kShiftTab;
 using testing::kTab;
 using testing::kUp;
-using testing::PatternRecord;
 using testing::TestLine;
+using testing::ValidRecord;
 
 constexpr std::uint8_t kFieldRed = 0x4F;     // 15 on 4
 constexpr std::uint8_t kWindowBlack = 0x70;  // 0 on 7
@@ -65,7 +65,7 @@ class PromptPlacesTest : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(PromptPlacesTest, WindowTextsFieldAndButtonStandInTheirPlaces) {
   const PlaceCase& c = GetParam();
   ConfigSession s;
-  OptionsRecord r = DecodeOptions(PatternRecord());
+  OptionsRecord r = DecodeOptions(ValidRecord());
   StoreText(r.EditorProgram, "  edit  ");
   StoreText(r.ViewerProgram, "");
   s.WriteRecord(r);
@@ -278,7 +278,7 @@ TEST(ValuePromptTest, EditorAndViewerAreStoredUpperCaseCutToEight) {
   };
   for (const Case& c : cases) {
     ConfigSession s;
-    OptionsRecord r = DecodeOptions(PatternRecord());
+    OptionsRecord r = DecodeOptions(ValidRecord());
     StoreText(c.kind == 1 ? r.EditorProgram : r.ViewerProgram, c.stored);
     s.WriteRecord(r);
     s.Answer(c.keys);
@@ -311,10 +311,10 @@ TEST(ValuePromptTest, NodeSetupKindsReturnTheTrimmedEntryOrNothing) {
   };
   for (const Case& c : cases) {
     ConfigSession s;
-    s.WriteOptions(PatternRecord());
+    s.WriteOptions(ValidRecord());
     s.Answers(c.answers);
     EXPECT_EQ(ValuePrompt(s.p, c.proposal, kNodeDirectoryPrompt), c.expected) << c.what;
-    EXPECT_EQ(s.Options(), PatternRecord()) << c.what;
+    EXPECT_EQ(s.Options(), ValidRecord()) << c.what;
   }
 }
 
@@ -352,7 +352,7 @@ TEST(ValuePromptTest, SaverMinutesComeFromTheListAndCancelKeepsThem) {
   };
   for (const Case& c : cases) {
     ConfigSession s;
-    OptionsRecord r = DecodeOptions(PatternRecord());
+    OptionsRecord r = DecodeOptions(ValidRecord());
     r.SaverMinutes = c.stored;
     s.WriteRecord(r);
     s.Watch({"Minute(s)"});
@@ -370,10 +370,10 @@ TEST(ValuePromptTest, SaverMinutesComeFromTheListAndCancelKeepsThem) {
 
 TEST(ValuePromptTest, AnUnknownKindShowsNothingAndReturnsNothing) {
   ConfigSession s;
-  s.WriteOptions(PatternRecord());
+  s.WriteOptions(ValidRecord());
   EXPECT_EQ(ValuePrompt(s.p, "text", 2), "");
   EXPECT_EQ(ValuePrompt(s.p, "text", 25), "");
-  EXPECT_EQ(s.Options(), PatternRecord());
+  EXPECT_EQ(s.Options(), ValidRecord());
   EXPECT_FALSE(s.screen().Find("< OK >"));
 }
 
