@@ -158,7 +158,9 @@ TEST(SettingToggleTest, TheClockFollowsAtOnce) {
     EXPECT_EQ(s.p.clock.column, 70);
     EXPECT_EQ(s.p.clock.attribute, 0x1E);
     EXPECT_EQ(OptionFlagSet(s.Record(), kClockOn), c.n == 9 ? !c.clock_on : c.clock_on);
-    if (!c.installed_after) EXPECT_EQ(s.screen().Text(1, 70, 10), std::string(10, ' '));
+    if (!c.installed_after) {
+      EXPECT_EQ(s.screen().Text(1, 70, 10), std::string(10, ' ')) << "switched off: blanked";
+    }
   }
 }
 
