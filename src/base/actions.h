@@ -35,6 +35,8 @@ struct Actions {
   Plain paint_title_screen;
   // The status-line prompt that waits for a key, a click or about 5 seconds.
   Plain press_any_key;
+  // The help windows' page prompt, which also closes the status screen.
+  Plain wait_for_page_key;
 };
 
 }  // namespace lk::core

@@ -1,9 +1,346 @@
 #include "config/node_setup.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/alert_beep.h"
+#include "base/helpers.h"
+#include "base/node_record.h"
+#include "base/program.h"
+#include "base/text_library.h"
+#include "config/home.h"
+#include "config/number_entry.h"
+#include "config/options_file.h"
+#include "config/status_line.h"
+#include "config/text_library_open.h"
+#include "config/value_prompt.h"
+#include "errors/error_trap.h"
+#include "platform/dos/dos_path.h"
+#include "platform/machine/colors.h"
+#include "platform/toolkit/toolkit.h"
+#include "system/clock.h"
+
 namespace lk::config {
 
-// The node dialog arrives with the settings dialogs; until then the first run
-// goes on without it.
-void NodeSetup(core::Program&) {}
+namespace {
+
+constexpr std::int16_t kNodeSetupLocation = 3;
+constexpr std::string_view kNodeTag = "PCB";
+constexpr std::string_view kPcboardFile = "\\PCBoard.dat";
+constexpr int kUpgradeLimit = 225;
+constexpr int kUpgradeRefusalLine = 153;
+constexpr int kSetupNumber2Offer = 24;
+constexpr std::string_view kTimeOffer = "00:01";
+constexpr int kAbortTicks = 18;
+// Long enough to read a refusal before the question comes back; a key ends
+// it early and goes to the question.
+constexpr int kRefusalTicks = 18;
+
+constexpr std::string_view kOutOfRange =
+    "Number out of range (-32768 to 32767): type up to 3 digits";
+constexpr std::string_view kBltPathTooLong =
+    "Path too long: 49 characters at most, and the closing \\ makes 50";
+
+// The Yes/No questions and the alert each one is asked in (inner rows and
+// columns).
+struct YesNoQuestion {
+  OptionFlag flag;
+  std::string_view text;
+  platform::Rect inner;
+};
+
+constexpr YesNoQuestion kPlimsyQuestion = {
+    kPlimsyUpgrade, "Do you want Plimsy to Upgrade NEW users?", {10, 17, 12, 63}};
+constexpr YesNoQuestion kLastQuestions[] = {
+    {kQuarnZeroCounters,
+     "Do you want Quarn to ZERO the Upload and download|file counters in the user file?",
+     {10, 15, 13, 65}},
+    {kQuarnShellMirrel, "Do you want Quarn to SHELL out to Mirrel?", {10, 15, 12, 65}},
+    {kExtendedLogging, "Do you want to use Extended Logging?", {10, 17, 12, 63}},
+    {kVantroStampLog, "Do you want Vantro to Stamp the Caller Log?", {10, 15, 12, 65}},
+};
+constexpr platform::Colors kQuestionColours = {platform::kRed, platform::kWhite};
+
+// The flags the Yes/No questions answer.
+constexpr std::array<OptionFlag, 5> kAnsweredFlags = {
+    kQuarnZeroCounters, kQuarnShellMirrel, kExtendedLogging, kVantroStampLog, kPlimsyUpgrade};
+
+// The dialog's state: the Yes/No answers so far, which start as the flags
+// were loaded at the start. Every prompt loads the options again, so a value
+// is saved as soon as it is set, with these answers.
+struct Setup {
+  core::Program& p;
+  std::array<bool, kOptionFlagCount + 1> answer{};  // by flag number
+};
+
+void Save(Setup& s) {
+  for (OptionFlag flag : kAnsweredFlags) SetOptionFlag(s.p.Options, flag, s.answer[flag]);
+  s.p.VantroStampLog = s.answer[kVantroStampLog];
+  SaveOptions(s.p);
+}
+
+void Abort(core::Program& p) {
+  ShowStatus(p, "Aborted!");
+  p.files.CloseAll();
+  system::WaitTicks(p.clock, kAbortTicks);
+}
+
+void Refuse(core::Program& p, std::string_view message) {
+  core::AlertBeep(p);
+  ShowStatusError(p, std::string(message));
+  p.machine.WaitSecondsOrKey(kRefusalTicks / platform::kTicksPerSecond);
+}
+
+enum class Found { kThere, kAskAgain, kQuit };
+
+// A missing file sounds two tones whatever the sound setting, names the file
+// on the status line and asks whether to try again.
+Found CheckExists(core::Program& p, const std::string& name) {
+  if (core::FileExists(p, name)) return Found::kThere;
+  p.machine.Tone(800, 0.5);
+  p.machine.Tone(1000, 0.5);
+  ShowStatusError(p, "Error Can Not Find " + name);
+  core::AlertBeep(p);
+  const int answer = platform::ShowAlert(p.toolkit, {.mode = 4,
+                                                     .text = "Path/File Not Found!|",
+                                                     .inner = {10, 25, 12, 55},
+                                                     .buttons = {"Continue", "Quit", ""},
+                                                     .colors = {platform::kWhite, platform::kRed},
+                                                     .highlight = platform::kBrightWhite});
+  return answer == 1 ? Found::kAskAgain : Found::kQuit;
+}
+
+enum class YesNo { kYes, kNo, kAbort };
+
+YesNo Ask(core::Program& p, const YesNoQuestion& q) {
+  core::AlertBeep(p);
+  switch (platform::ShowAlert(p.toolkit, {.mode = 4,
+                                          .text = q.text,
+                                          .inner = q.inner,
+                                          .buttons = {"Yes", "No", ""},
+                                          .colors = kQuestionColours,
+                                          .highlight = platform::kBrightWhite})) {
+    case 1:
+      return YesNo::kYes;
+    case 2:
+      return YesNo::kNo;
+    default:
+      return YesNo::kAbort;
+  }
+}
+
+// --- The node loop ---------------------------------------------------------
+
+struct NodeFileAtStart {
+  std::int64_t count;  // whole records
+  bool empty;          // shorter than one record
+};
+
+// Only "No" ends the list; Esc adds the node as "Yes" does.
+bool AddNewNode(core::Program& p) {
+  core::AlertBeep(p);
+  return platform::ShowAlert(p.toolkit, {.mode = 4,
+                                         .text = "Do you want to ADD NEW nodes?",
+                                         .inner = {10, 20, 12, 60},
+                                         .buttons = {"No", "Yes", ""},
+                                         .colors = kQuestionColours,
+                                         .highlight = platform::kBrightWhite}) != 1;
+}
+
+std::string NodeProposal(const core::Program& p, int n, const NodeFileAtStart& file) {
+  std::string stored = core::TrimBlanks(platform::AsciiUpper(RawText(p.Node.NodePath)));
+  if (stored.empty() || file.empty) return "C:\\PCB" + std::to_string(n);
+  return stored;
+}
+
+// Offers the stored nodes one by one, then new ones. False when the sysop
+// quit at a missing PCBoard.dat.
+bool NodeLoop(core::Program& p, const NodeFileAtStart& file) {
+  for (int n = 1;;) {
+    if (file.count < n && !AddNewNode(p)) return true;
+    // The record as stored (zero bytes past the end), so that the bytes this
+    // program does not own are written back as they were.
+    p.Node = DecodeNode(p.files.GetRecord(kNodeSetupChannel, n));
+    ShowStatus(p, "Setting up Configuration Information for PCBoard Node " + std::to_string(n) +
+                      ".    [ESC] to Exit");
+    const std::string directory = platform::AsciiUpper(
+        core::TrimBlanks(ValuePrompt(p, NodeProposal(p, n, file), kNodeDirectoryPrompt)));
+    if (directory.empty()) return true;
+    p.errors.ErrorFileKind = errors::kPcboardDatFile;
+    const Found found = CheckExists(p, directory + std::string(kPcboardFile));
+    if (found == Found::kQuit) return false;
+    if (found == Found::kAskAgain) continue;
+    ClearStatusLine(p);
+    p.Node.NodeNumber = static_cast<std::int16_t>(n);
+    StoreText(p.Node.NodePath, directory);
+    StoreText(p.Node.NodeTag, kNodeTag);
+    p.files.PutRecord(kNodeSetupChannel, n, EncodeNode(p.Node));
+    ++n;
+  }
+}
+
+// --- The common questions --------------------------------------------------
+// Each returns false when the setup is to end with "Aborted!".
+
+std::string Trimmed(std::string_view field) { return core::TrimBlanks(field); }
+
+std::string UpperAnswer(core::Program& p, const std::string& proposal, int kind) {
+  return platform::AsciiUpper(core::TrimBlanks(ValuePrompt(p, proposal, kind)));
+}
+
+bool AskBltPath(Setup& s) {
+  for (;;) {
+    std::string path = UpperAnswer(s.p, Trimmed(RawText(s.p.Options.BltPath)), kBltPathPrompt);
+    if (path.empty()) return false;
+    if (path.back() != '\\') path += '\\';
+    if (path.size() > s.p.Options.BltPath.size()) {
+      Refuse(s.p, kBltPathTooLong);
+      continue;
+    }
+    StoreText(s.p.Options.BltPath, path);
+    Save(s);
+    return true;
+  }
+}
+
+bool AskHomeFile(Setup& s, int kind, TextField<12> OptionsRecord::*field) {
+  for (;;) {
+    const std::string name = UpperAnswer(s.p, Trimmed(RawText(s.p.Options.*field)), kind);
+    if (name.empty()) return false;
+    const Found found = CheckExists(s.p, s.p.HomeDir + name);
+    if (found == Found::kQuit) return false;
+    if (found == Found::kAskAgain) continue;
+    StoreText(s.p.Options.*field, name);
+    Save(s);
+    return true;
+  }
+}
+
+// `offer` is proposed while the stored number is 0 or less (0: the number
+// itself is).
+bool AskNumber(Setup& s, int kind, std::int16_t OptionsRecord::*field, int offer = 0) {
+  for (;;) {
+    const std::int16_t stored = s.p.Options.*field;
+    const int proposal = offer != 0 && stored <= 0 ? offer : stored;
+    const std::string answer = ValuePrompt(s.p, std::to_string(proposal), kind);
+    if (answer.empty()) return false;
+    const std::optional<std::int16_t> number = FitInt16(ReadRoundedNumber(answer));
+    if (!number) {
+      Refuse(s.p, kOutOfRange);
+      continue;
+    }
+    s.p.Options.*field = *number;
+    Save(s);
+    return true;
+  }
+}
+
+// A time needs ":" as its third character ("01:30"); anything else is asked
+// again without a message.
+bool AskTime(Setup& s, int kind, TextField<5> OptionsRecord::*field) {
+  for (;;) {
+    std::string proposal = Trimmed(RawText(s.p.Options.*field));
+    if (proposal.empty()) proposal = kTimeOffer;
+    const std::string time = UpperAnswer(s.p, proposal, kind);
+    if (time.empty()) return false;
+    if (time.size() < 3 || time[2] != ':') continue;
+    StoreText(s.p.Options.*field, time);
+    Save(s);
+    return true;
+  }
+}
+
+// Esc or an emptied field stores 0 here instead of ending the setup, and
+// negative numbers are taken as they are.
+void AskUpgradeNumber(Setup& s) {
+  for (;;) {
+    const std::string answer =
+        ValuePrompt(s.p, std::to_string(s.p.Options.UpgradeNumber), kUpgradeNumberPrompt);
+    const double number = answer.empty() ? 0 : ReadRoundedNumber(answer);
+    if (number > kUpgradeLimit) {
+      core::AlertBeep(s.p);
+      ShowStatus(s.p, core::GetTextLine(s.p, kUpgradeRefusalLine));
+      continue;
+    }
+    const std::optional<std::int16_t> fitted = FitInt16(number);
+    if (!fitted) {
+      Refuse(s.p, kOutOfRange);
+      continue;
+    }
+    s.p.Options.UpgradeNumber = *fitted;
+    Save(s);
+    return;
+  }
+}
+
+bool AskAndSave(Setup& s, const YesNoQuestion& q) {
+  const YesNo answer = Ask(s.p, q);
+  if (answer == YesNo::kAbort) return false;
+  s.answer[q.flag] = answer == YesNo::kYes;
+  Save(s);
+  return true;
+}
+
+bool AskPlimsyUpgrade(Setup& s) {
+  if (!AskAndSave(s, kPlimsyQuestion)) return false;
+  if (s.answer[kPlimsyUpgrade]) AskUpgradeNumber(s);
+  return true;
+}
+
+bool CommonQuestions(Setup& s) {
+  if (!(AskBltPath(s) && AskHomeFile(s, kSetupFile1Prompt, &OptionsRecord::SetupFile1) &&
+        AskNumber(s, kSetupNumber1Prompt, &OptionsRecord::SetupNumber1) &&
+        AskHomeFile(s, kSetupFile2Prompt, &OptionsRecord::SetupFile2) && AskPlimsyUpgrade(s) &&
+        AskHomeFile(s, kSetupFile3Prompt, &OptionsRecord::SetupFile3) &&
+        AskNumber(s, kSetupNumber2Prompt, &OptionsRecord::SetupNumber2, kSetupNumber2Offer) &&
+        AskTime(s, kSetupTime1Prompt, &OptionsRecord::SetupTime1) &&
+        AskTime(s, kSetupTime2Prompt, &OptionsRecord::SetupTime2) &&
+        AskNumber(s, kSetupNumber3Prompt, &OptionsRecord::SetupNumber3) &&
+        AskNumber(s, kSetupNumber4Prompt, &OptionsRecord::SetupNumber4))) {
+    return false;
+  }
+  for (const YesNoQuestion& q : kLastQuestions) {
+    if (!AskAndSave(s, q)) return false;
+  }
+  return true;
+}
+
+NodeFileAtStart OpenNodeFile(core::Program& p) {
+  p.files.Close(kNodeSetupChannel);
+  p.errors.ErrorFileKind = errors::kNodeFile;
+  errors::OpenGuarded(p, kNodeSetupChannel, HomePath(p, kNodeFileName), platform::OpenMode::kRandom,
+                      platform::Access::kReadWrite, static_cast<int>(kNodeRecordSize));
+  const std::int64_t length = p.files.Length(kNodeSetupChannel);
+  const auto record = static_cast<std::int64_t>(kNodeRecordSize);
+  return {length / record, length < record};
+}
+
+void Run(core::Program& p) {
+  p.actions.paint_title_screen(p);
+  Setup s{p};
+  const OptionFlags loaded = LoadOptions(p);
+  for (OptionFlag flag : kAnsweredFlags) s.answer[flag] = loaded[flag];
+  const NodeFileAtStart file = OpenNodeFile(p);
+  p.actions.paint_title_screen(p);
+  OpenTextLibrary(p);
+  if (!NodeLoop(p, file) || !CommonQuestions(s)) {
+    Abort(p);
+    return;
+  }
+  Save(s);
+  // Not left open for the caller to close: no file stays open between two
+  // actions of the sysop.
+  p.files.Close(kNodeSetupChannel);
+}
+
+}  // namespace
+
+void NodeSetup(core::Program& p) {
+  p.errors.ErrorLocation = kNodeSetupLocation;
+  errors::UnderTrap(p, errors::TrapInstance::kA, [&] { Run(p); });
+}
 
 }  // namespace lk::config

@@ -12,6 +12,7 @@
 #include "config/node_setup.h"
 #include "config/options_file.h"
 #include "config/settings.h"
+#include "config/status_line.h"
 #include "config/text_library_open.h"
 #include "errors/error_trap.h"
 #include "platform/dos/dos_files.h"
@@ -53,14 +54,6 @@ bool ValidFile(core::Program& p) {
          RawText(p.Options.VersionTag) == kOptionsVersionTag;
 }
 
-void ClearStatusLine(core::Program& p) {
-  std::string empty;
-  platform::Screen& s = p.machine.screen();
-  s.SetColor(platform::kBrightWhite, platform::kBlue);
-  s.Locate(25, 1);
-  s.Print(core::CenterText80(p, empty), false);
-}
-
 // Shows the first-run alert; true when the sysop chose "Continue".
 bool AskFirstRun(core::Program& p, bool file_was_short) {
   OpenTextLibrary(p);
@@ -69,6 +62,9 @@ bool AskFirstRun(core::Program& p, bool file_was_short) {
   for (int line : kMessageTail) message += core::GetTextLine(p, line);
   platform::Screen& s = p.machine.screen();
   s.SetColor(platform::kBrightWhite, platform::kBlue);
+  // The row still holds what start-up printed there ("Initalizing...").
+  s.Locate(1, 1);
+  s.Print(std::string(platform::kScreenCols, ' '), false);
   s.Locate(1, 10);
   s.Print(title, false);
   ClearStatusLine(p);

@@ -1,9 +1,25 @@
-// The settings dialogs: one Yes/No toggle (or the tone list) per on/off
-// setting, and the one-value prompt windows that store the editor, the viewer
-// and the saver minutes and serve the node setup as its prompt.
+// The settings dialogs. SettingToggle asks a Yes/No question about one on/off
+// setting and flips it when the sysop says Yes, or offers the beep tone in a
+// list; the one-value prompts (editor, viewer, saver minutes, and every value
+// the node setup asks) are in value_prompt.h. Every change goes to the options
+// file at once.
+//
+//   n  setting          flag  notes
+//   1  MemoryDisplay     1    also the program-wide boolean
+//   2  SoundOn           2    also the program-wide boolean
+//   3  SoundTone         -    a list of 300 tones, 50 to 7525 Hz
+//   4  SuperShell        3
+//   9  ClockOn           9    the clock is switched as the new value says
+//  10  Clock24Hour      10    flips ClockSeconds the other way
+//  11  ClockSeconds     11    flips Clock24Hour the other way
+//
+// The two clock formats go in pairs: a change of either leaves exactly one of
+// them set (a 24-hour clock without seconds, or a 12-hour clock with them). A
+// format change shows at once, even where the stored ClockOn says the clock is
+// off; the next start follows the stored ClockOn again.
 #pragma once
 
-#include <string>
+#include "config/value_prompt.h"
 
 namespace lk::core {
 struct Program;
@@ -11,11 +27,10 @@ struct Program;
 
 namespace lk::config {
 
-// Shows the prompt of the given kind with `proposal` as its initial text and
-// returns the edited text, or "" when the sysop pressed Esc.
-std::string ValuePrompt(core::Program& p, std::string proposal, int kind);
+// Frequency of entry i (1..300) of the tone list.
+constexpr int ToneOfEntry(int i) { return 50 + 25 * (i - 1); }
 
-// Asks about setting n and flips it (n = 3: picks the beep tone).
+// Any other n reads the options and changes nothing.
 void SettingToggle(core::Program& p, int n);
 
 }  // namespace lk::config

@@ -36,6 +36,7 @@ Actions StandardActions() {
   a.zero_byte_files = utilities::ZeroByteFiles;
   a.paint_title_screen = PaintTitleScreen;
   a.press_any_key = PressAnyKey;
+  a.wait_for_page_key = [](Program& p) { WaitForPageKey(p); };
   return a;
 }
 

@@ -40,6 +40,22 @@ class OptionsCheckTest : public testing::OptionsHomeTest {
     }
     return std::nullopt;
   }
+
+  // Esc for every first-run dialog after the alert: the three prompts, the
+  // seven settings (the tone list among them), then in the node setup the
+  // "ADD NEW" question (Esc adds a node), that node's directory (Esc ends the
+  // nodes) and the BLT path (Esc aborts the setup).
+  void EscThroughTheFirstRunDialogs() {
+    for (int i = 0; i < 13; ++i) h.host.Key("\x1b");
+  }
+
+  // What the first run writes when every dialog is left with Esc: the tag,
+  // an editor of blanks, the built-in viewer, 40 saver minutes, zero bytes.
+  static std::string RecordAfterEsc() {
+    std::string bytes = "v1.0 " + std::string(8, ' ') + "@INT    " + std::string(2, '\0');
+    bytes += std::string("\x28\x00", 2);
+    return bytes + std::string(kOptionsRecordSize - bytes.size(), '\0');
+  }
 };
 
 TEST_F(OptionsCheckTest, AValidFileWithNoSaverMinutesHoldsFiveButKeepsZero) {
@@ -74,8 +90,10 @@ TEST_F(OptionsCheckTest, MissingShortLongOrForeignFilesTakeTheFirstRunRoad) {
   for (const Case& c : cases) {
     if (c.file) WriteOptions(*c.file);
     h.host.Key("\r");  // "Continue", the default button
+    EscThroughTheFirstRunDialogs();
     EXPECT_EQ(Check(), std::nullopt) << c.what;
-    EXPECT_EQ(Options(), "v1.0 " + std::string(kOptionsRecordSize - 5, '\0')) << c.what;
+    EXPECT_EQ(Options(), RecordAfterEsc()) << c.what;
+    EXPECT_TRUE(h.host.ScriptDone()) << c.what;
     h.c.Write("LK/LANTKIT.OPT", "");
     std::filesystem::remove(h.c.path() / "LK/LANTKIT.OPT");
   }
@@ -83,17 +101,30 @@ TEST_F(OptionsCheckTest, MissingShortLongOrForeignFilesTakeTheFirstRunRoad) {
 
 TEST_F(OptionsCheckTest, TheFirstRunAlertShowsItsTitleAndJoinedMessage) {
   std::string alert_text;
+  std::string title_row;
+  std::string status_row;
+  std::uint8_t title_attr = 0;
+  std::uint8_t status_attr = 0;
   h.machine.SetTickHandler([&] {
     if (alert_text.empty() && h.screen().Find("Continue")) {
       for (int row = 6; row <= 21; ++row) alert_text += h.screen().RowText(row);
+      title_row = h.screen().RowText(1);
+      title_attr = h.screen().AttrAt(1, 1);
+      status_row = h.screen().RowText(25);
+      status_attr = h.screen().AttrAt(25, 40);
     }
   });
+  // What start-up leaves on row 1 is blanked before the title goes there.
+  h.screen().SetColor(15, 0);
+  h.screen().Locate(1, 1);
+  h.screen().Print("Initalizing...", true);
   h.host.KeyAt(2, "\r");
+  EscThroughTheFirstRunDialogs();
   EXPECT_EQ(Check(), std::nullopt);
-  EXPECT_EQ(h.screen().Text(1, 10, 7), "line 68");
-  EXPECT_EQ(h.screen().AttrAt(1, 10), 0x1F);
-  EXPECT_EQ(h.screen().RowText(25), std::string(80, ' '));
-  EXPECT_EQ(h.screen().AttrAt(25, 40), 0x1F);
+  EXPECT_EQ(title_row, std::string(9, ' ') + "line 68" + std::string(64, ' '));
+  EXPECT_EQ(title_attr, 0x1F);
+  EXPECT_EQ(status_row, std::string(80, ' '));
+  EXPECT_EQ(status_attr, 0x1F);
   ASSERT_FALSE(alert_text.empty());
   EXPECT_NE(alert_text.find("line 69line 70line 71"), std::string::npos) << alert_text;
   EXPECT_NE(alert_text.find("Quit"), std::string::npos);

@@ -123,13 +123,22 @@ TEST_F(MainScreenE2eTest, AClickOnAMenuTitleOpensItAndAClickChoosesAnItem) {
 }
 
 // A newcomer's first start: no options file yet, so the first-run alert comes
-// up; "Continue" writes the new options file and the main screen follows.
+// up; "Continue" writes the new options file, the first-run dialogs follow
+// (each left with Esc here, once it shows) and then the main screen.
 TEST_F(MainScreenE2eTest, AFirstStartAsksFirstThenWritesTheOptionsFile) {
   std::filesystem::remove(c.path() / "LK/Lantkit.opt");
   PtySession s(Options());
   ASSERT_TRUE(s.WaitForText("Continue")) << s.output();
   EXPECT_TRUE(s.screen().Contains("Quit"));
   s.Send("\r");
+  for (const char* dialog :
+       {"Text editor program", "Text viewer program", "Idle Minutes", "Memory Display is OFF",
+        "Sound is OFF", "Select Tone", "Super Shell is OFF", "Clock display is OFF",
+        "24 Hour Clock is OFF", "Clock Seconds display is OFF", "ADD NEW nodes?",
+        "PCBoard Node Directory", "Path to all BLTs"}) {
+    ASSERT_TRUE(s.WaitForText(dialog)) << dialog << "\n" << s.output();
+    s.Send("\x1b");
+  }
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
   const std::string options = c.Read("LK/LANTKIT.OPT");
   ASSERT_EQ(options.size(), 285u);
