@@ -33,3 +33,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "dosbox | dosemu")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The installation test installs from this build folder and packs it.
+target_compile_definitions(lk_tests PRIVATE
+  LK_CMAKE_COMMAND="${CMAKE_COMMAND}" LK_CPACK_COMMAND="${CMAKE_CPACK_COMMAND}")
+add_dependencies(lk_tests manpage)
