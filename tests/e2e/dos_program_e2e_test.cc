@@ -124,7 +124,7 @@ TEST_F(DosProgramE2eTest, TheDosProgramReadsOurFilesAndWeReadItsFile) {
   ASSERT_EQ(nodes.size(), 2 * config::kNodeRecordSize);
 
   const std::optional<int> status = RunToEnd(
-      {"timeout", "120", "dosbox", "-conf", Conf(), "-exit"},
+      {"timeout", "60", "dosbox", "-conf", Conf(), "-exit"},
       {PathVariable(), "HOME=" + t.str(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
       t.PathOf("dosbox.log"));
   if (!status || !WIFEXITED(*status) ||
