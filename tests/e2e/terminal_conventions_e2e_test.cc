@@ -173,11 +173,16 @@ TEST_F(TerminalConventionsE2eTest, TheMouseWorksInXtermAndTmux) {
     PtySession s(Options(t));
     ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
     EXPECT_NE(s.screen().mouse_mode(), 0);
-    // A click on the status line's "F2" opens the hot-keys help.
+    // Pressing the status line's "F2" opens the hot-keys help, and letting go
+    // turns its only page, which closes it. (The main loop looks at the
+    // button as it is when it passes, so a press and release sent together
+    // may fall between two passes; a held button never does. The page prompt
+    // shows once the help has taken its own look at the button.)
     s.SendMouse(0, 25, 31, true);
-    s.SendMouse(0, 25, 31, false);
     ASSERT_TRUE(s.WaitForText("Hot Keys")) << s.output();
-    s.Send("\x1b");
+    ASSERT_TRUE(
+        s.WaitFor([&] { return s.screen().RowText(25).find("left click") != std::string::npos; }));
+    s.SendMouse(0, 25, 31, false);
     ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("Hot Keys"); }));
     ExpectCleanExit(s);
   }

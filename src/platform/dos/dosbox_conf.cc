@@ -189,10 +189,11 @@ std::variant<std::vector<DriveEntry>, std::string> ReadDosboxMounts(const Dosbox
     auto parsed = ParseMount(words);
     if (auto* problem = std::get_if<std::string>(&parsed)) return where + ": " + *problem;
     const Mount& m = std::get<Mount>(parsed);
+    if (m.kind == Mount::kNothing) continue;
     auto& slot = drives[static_cast<std::size_t>(m.letter - 'A')];
     if (m.kind == Mount::kUnmap) {
       slot.reset();
-    } else if (m.kind == Mount::kMap && !slot) {
+    } else if (!slot) {
       slot = DriveEntry{m.letter, HostFolder(m, conf), m.read_only, where};
     }
   }
