@@ -112,9 +112,9 @@ TEST_F(DosProgramE2eTest, TheDosProgramReadsOurFilesAndWeReadItsFile) {
   platform::DosFiles files(drives);
   files.Open(7, "C:\\LK\\Lantkit.cfg", platform::OpenMode::kRandom, platform::Access::kReadWrite,
              static_cast<int>(config::kNodeRecordSize));
-  for (std::int16_t n : {1, 2}) {
+  for (const int n : {1, 2}) {
     config::NodeRecord node;
-    node.NodeNumber = n;
+    node.NodeNumber = static_cast<std::int16_t>(n);
     config::StoreText(node.NodePath, "C:\\PCB" + std::to_string(n));
     config::StoreText(node.NodeTag, "PCB");
     files.PutRecord(7, n, config::EncodeNode(node));

@@ -88,15 +88,21 @@ TEST_F(InstallE2eTest, AHomeWithoutALibraryReadsTheInstalledOne) {
 TEST_F(InstallE2eTest, TheManualPageRendersWithoutWarnings) {
   ASSERT_TRUE(OnPath("man")) << "man is missing: ./test and tools/setup.sh install man-db";
   ASSERT_TRUE(Installed()) << t.Read("install.log");
-  for (const std::string page : {std::string(LK_SOURCE_DIR "/docs/lantkit.1"),
-                                 t.PathOf("usr/share/man/man1/lantkit.1.gz")}) {
+  // The source and the installed page as files, and the installed page by
+  // name from its manual folder, as `man lantkit` finds it after install.
+  const std::string man_folder = t.PathOf("usr/share/man");
+  const std::vector<std::vector<std::string>> pages = {
+      {"man", "--warnings", "-l", LK_SOURCE_DIR "/docs/lantkit.1"},
+      {"man", "--warnings", "-l", t.PathOf("usr/share/man/man1/lantkit.1.gz")},
+      {"man", "--warnings", "-M", man_folder, "lantkit"},
+  };
+  for (const std::vector<std::string>& command : pages) {
     const auto status =
-        RunToEnd({"man", "--warnings", "-l", page},
-                 {PathVariable(), "LC_ALL=C.UTF-8", "MANWIDTH=80"}, t.PathOf("man.log"));
-    EXPECT_TRUE(ExitedWith(status, 0)) << page;
+        RunToEnd(command, {PathVariable(), "LC_ALL=C.UTF-8", "MANWIDTH=80"}, t.PathOf("man.log"));
+    EXPECT_TRUE(ExitedWith(status, 0)) << command.back();
     const std::string text = t.Read("man.log");
     EXPECT_EQ(text.find("warning"), std::string::npos) << text;
-    EXPECT_NE(text.find("LANTKIT_DOSBOX_CONF"), std::string::npos) << page;
+    EXPECT_NE(text.find("LANTKIT_DOSBOX_CONF"), std::string::npos) << command.back();
   }
 }
 
