@@ -1,10 +1,10 @@
 // A real DOS program reads our files, and we read its. A DOS program of our
 // own (tests/e2e/dos/readback.asm, assembled with nasm) runs in DOSBox with
 // no window, on a dosbox.conf whose mount lines are also the program's drive
-// map. It reads the options file the real program wrote on a first start and
-// the node file our file layer wrote, through DOS file calls, and writes
-// what it read as hexadecimal text; it also writes a file of its own, which
-// our file layer then finds and reads under its DOS name.
+// map. It reads the options and node files that the real program wrote on a
+// first start with two nodes, through DOS file calls, and writes what it read
+// as hexadecimal text; it also writes a file of its own, which our file layer
+// then finds and reads under its DOS name.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -51,8 +51,8 @@ std::map<std::string, std::string> ParseReadback(const std::string& text) {
 struct DosProgramE2eTest : ::testing::Test {
   DosProgramE2eTest() {
     t.MakeFolder("bbs/LK");
-    t.MakeFolder("bbs/PCB1");
-    t.MakeFolder("bbs/PCB2");
+    t.Write("bbs/PCB1/PCBoard.dat");
+    t.Write("bbs/PCB2/PCBoard.dat");
     std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", t.path() / "bbs/LK/Lantkit.dat");
     // The sysop's DOSBox set-up: no window and no sound here, C: on the BBS
     // tree, the DOS program run from the autoexec.
@@ -94,32 +94,42 @@ TEST_F(DosProgramE2eTest, TheDosProgramReadsOurFilesAndWeReadItsFile) {
                {PathVariable()}, t.PathOf("nasm.log"));
   ASSERT_TRUE(ExitedWith(assembled, 0)) << t.Read("nasm.log");
 
-  // A first start of the real program on the drive map of the dosbox.conf
-  // writes the options file.
+  // A first start of the real program on the drive map of the dosbox.conf:
+  // the settings left as they are, nodes 1 and 2 set up, the questions for
+  // all nodes left with Esc.
   {
-    std::vector<std::string> env = XtermEnvironment({"LANTKIT=C:\\LK"});
-    PtySession s({{"--dosbox-conf", Conf()}, env});
-    ASSERT_TRUE(s.WaitForText("Continue")) << s.output();
-    s.Send("\r");
-    ASSERT_TRUE(s.WaitForText("[ESC] Exit")) << s.output();
-    s.Send("\x1b");
+    PtySession s({{"--dosbox-conf", Conf()}, XtermEnvironment({"LANTKIT=C:\\LK"})});
+    struct Step {
+      const char* shows;
+      const char* keys;
+    };
+    for (const Step& step : std::initializer_list<Step>{
+             {"< Continue >", "\r"},
+             {"Text editor program", "\x1b"},
+             {"Text viewer program", "\x1b"},
+             {"Idle Minutes", "\x1b"},
+             {"the Memory Display is OFF", "\x1b"},
+             {"the Sound is OFF", "\x1b"},
+             {"Select Tone", "\x1b"},
+             {"the Super Shell is OFF", "\x1b"},
+             {"the Clock display is OFF", "\x1b"},
+             {"the 24 Hour Clock is OFF", "\x1b"},
+             {"the Clock Seconds display is OFF", "\x1b"},
+             {"Do you want to ADD NEW nodes?", "\x1b"},
+             {"PCBoard Node 1.", "\r"},
+             {"Do you want to ADD NEW nodes?", "\t\r"},
+             {"PCBoard Node 2.", "\r"},
+             {"Do you want to ADD NEW nodes?", "\r"},
+             {"Path to all BLTs", "\x1b"},
+             {"[ESC] Exit", "\x1b"},
+         }) {
+      ASSERT_TRUE(s.WaitForText(step.shows)) << step.shows << "\n" << s.output();
+      s.Send(step.keys);
+    }
     ASSERT_TRUE(s.WaitExit());
   }
   const std::string options = t.Read("bbs/LK/LANTKIT.OPT");
   ASSERT_EQ(options.size(), 285u);
-  // Two node records through our file layer, as the node setup writes them.
-  platform::DriveMap drives = Drives();
-  platform::DosFiles files(drives);
-  files.Open(7, "C:\\LK\\Lantkit.cfg", platform::OpenMode::kRandom, platform::Access::kReadWrite,
-             static_cast<int>(config::kNodeRecordSize));
-  for (const int n : {1, 2}) {
-    config::NodeRecord node;
-    node.NodeNumber = static_cast<std::int16_t>(n);
-    config::StoreText(node.NodePath, "C:\\PCB" + std::to_string(n));
-    config::StoreText(node.NodeTag, "PCB");
-    files.PutRecord(7, n, config::EncodeNode(node));
-  }
-  files.CloseAll();
   const std::string nodes = t.Read("bbs/LK/LANTKIT.CFG");
   ASSERT_EQ(nodes.size(), 2 * config::kNodeRecordSize);
 
@@ -138,9 +148,13 @@ TEST_F(DosProgramE2eTest, TheDosProgramReadsOurFilesAndWeReadItsFile) {
   EXPECT_EQ(read.at("C:\\LK\\LANTKIT.OPT").substr(0, 5), "v1.0 ");
   ASSERT_TRUE(read.contains("C:\\LK\\LANTKIT.CFG"));
   EXPECT_EQ(read.at("C:\\LK\\LANTKIT.CFG"), nodes);
-  EXPECT_EQ(config::DecodeNode(read.at("C:\\LK\\LANTKIT.CFG").substr(87)).NodeNumber, 2);
+  const config::NodeRecord second = config::DecodeNode(read.at("C:\\LK\\LANTKIT.CFG").substr(87));
+  EXPECT_EQ(second.NodeNumber, 2);
+  EXPECT_EQ(config::RawText(second.NodePath), "C:\\PCB2" + std::string(43, ' '));
 
   // The reverse: the DOS program's file, found and read under its DOS name.
+  platform::DriveMap drives = Drives();
+  platform::DosFiles files(drives);
   EXPECT_EQ(files.FindFirst("c:\\dosout\\*.txt"), "FROMDOS.TXT");
   files.Open(3, "C:\\DosOut\\FromDos.Txt", platform::OpenMode::kInput, platform::Access::kRead);
   std::string line;
