@@ -1,47 +1,87 @@
-// Entry point: reads the drive map, builds the devices and the program-wide
-// state on the platform that fits where the program was started (a terminal,
-// or plain text output), and runs the program with the command line as DOS
-// would have passed it.
+// Entry point: answers the host's own options (--help, --version), sets up
+// the drive map, builds the devices and the program-wide state on the
+// platform that fits where the program was started (a terminal, or plain text
+// output), and runs the program with the command line as DOS would have
+// passed it.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "base/program.h"
+#include "base/text_library.h"
+#include "base/version.h"
 #include "core/standard_actions.h"
 #include "core/startup.h"
+#include "core/syntax_screen.h"
 #include "platform/dos/child_programs.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/drive_map.h"
+#include "platform/dos/drive_setup.h"
 #include "platform/dos/environment.h"
+#include "platform/dos/host_options.h"
+#include "platform/dos/install_paths.h"
 #include "platform/dos/probes.h"
 #include "platform/terminal/platform_main.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace {
 
-// A bad drive map is the sysop's to fix before anything runs.
-constexpr int kDriveMapExitCode = 2;
+// A bad drive map or option is the sysop's to fix before anything runs.
+constexpr int kSetUpExitCode = 2;
 // Not one of the program's failure codes: something the program did not
 // expect at all.
 constexpr int kInternalFailureExitCode = 1;
 
-// DOS hands a program one command tail; the shell has split ours into words.
-std::string CommandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+void PrintVersion() {
+  std::printf("lantkit %s\n%.*s (%.*s)\n", LK_VERSION,
+              static_cast<int>(lk::core::kProgramTitle.size()), lk::core::kProgramTitle.data(),
+              static_cast<int>(lk::core::kReleaseDate.size()), lk::core::kReleaseDate.data());
+}
+
+// The syntax screen's texts as lines, as the program prints them without a
+// terminal, then what only the host version of the program has.
+void PrintHelp() {
+  int last_row = lk::core::kSyntaxTexts.front().row;
+  for (const lk::core::SyntaxText& t : lk::core::kSyntaxTexts) {
+    if (t.row > last_row + 1) std::puts("");
+    const std::size_t first = t.text.find_first_not_of(' ');
+    const std::size_t last = t.text.find_last_not_of(' ');
+    std::printf("%.*s\n", static_cast<int>(last - first + 1), t.text.data() + first);
+    last_row = t.row;
   }
-  return tail;
+  std::puts(
+      "\n"
+      "Host options, before the command line above:\n"
+      "  --dosbox-conf=FILE  map the drives as the mount lines of FILE's [autoexec] do\n"
+      "  --help              show this text and exit\n"
+      "  --version           show the version and exit\n"
+      "  --                  end of the host options\n"
+      "\n"
+      "Environment: LANTKIT (the program home, ;NS), LANTKIT_DRIVES (the drive map,\n"
+      "C=/srv/bbs;D=/mnt/cd,ro; it wins over a dosbox.conf), LANTKIT_DOSBOX_CONF (the\n"
+      "dosbox.conf to read when no option names one). See lantkit(1).");
 }
 
 int RunProgram(lk::platform::Machine& machine, const lk::platform::DriveMap& drives,
                const std::string& tail, const char* argv0) {
   lk::platform::DosFiles files(drives);
+  // A home without its own text library reads the one installed with the
+  // program; a sysop's copy in the home comes first.
+  const std::string library(lk::core::kTextLibraryName);
+  if (auto installed = lk::platform::InstalledDataFile(library)) {
+    files.AddInstalledCopy(library, *installed);
+  }
   lk::platform::Toolkit toolkit(machine);
   lk::platform::Environment environment =
       lk::platform::Environment::FromHost(drives, argv0 != nullptr ? argv0 : "lantkit");
@@ -58,16 +98,36 @@ int RunProgram(lk::platform::Machine& machine, const lk::platform::DriveMap& dri
 }  // namespace
 
 int Main(int argc, char** argv) {
-  std::error_code error;
-  const std::string start_dir = std::filesystem::current_path(error).string();
-  const char* spec = std::getenv("LANTKIT_DRIVES");
-  auto parsed = lk::platform::DriveMap::Parse(spec != nullptr ? spec : "", start_dir);
-  if (const std::string* problem = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "lantkit: LANTKIT_DRIVES: %s\n", problem->c_str());
-    return kDriveMapExitCode;
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const lk::platform::HostOptions options = lk::platform::ParseHostOptions(args);
+  if (!options.problem.empty()) {
+    std::fprintf(stderr, "lantkit: %s (see lantkit --help)\n", options.problem.c_str());
+    return kSetUpExitCode;
   }
-  const lk::platform::DriveMap& drives = std::get<lk::platform::DriveMap>(parsed);
-  const std::string tail = CommandTail(argc, argv);
+  if (options.help) {
+    PrintHelp();
+    return 0;
+  }
+  if (options.version) {
+    PrintVersion();
+    return 0;
+  }
+  std::error_code error;
+  lk::platform::DriveSources sources;
+  sources.drives_variable = Env("LANTKIT_DRIVES");
+  sources.dosbox_conf = options.dosbox_conf;
+  if (!sources.dosbox_conf && !Env("LANTKIT_DOSBOX_CONF").empty()) {
+    sources.dosbox_conf = Env("LANTKIT_DOSBOX_CONF");
+  }
+  sources.home = Env("HOME");
+  sources.start_dir = std::filesystem::current_path(error).string();
+  auto set_up = lk::platform::SetUpDrives(sources);
+  if (const std::string* problem = std::get_if<std::string>(&set_up)) {
+    std::fprintf(stderr, "lantkit: %s\n", problem->c_str());
+    return kSetUpExitCode;
+  }
+  const lk::platform::DriveMap& drives = std::get<lk::platform::DriveMap>(set_up);
+  const std::string tail = lk::platform::JoinTail(options.tail_words);
   return lk::platform::RunOnPlatform([&](lk::platform::Machine& machine) {
     return RunProgram(machine, drives, tail, argc > 0 ? argv[0] : nullptr);
   });

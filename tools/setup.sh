@@ -5,8 +5,10 @@ set -euo pipefail
 
 # g++ builds the program; clang (with its sanitizer runtime) builds the test
 # suite a second time under ASan and UBSan, and clang-tidy checks the source.
+# nasm and dosbox run the DOS program that reads our files, man-db checks the
+# manual page, dpkg-dev and file make the Debian package.
 LK_PACKAGES=(g++ cmake ninja-build pkgconf libncurses-dev libgtest-dev libvterm-dev
-             clang clang-tidy libclang-rt-14-dev)
+             clang clang-tidy libclang-rt-14-dev nasm dosbox man-db dpkg-dev file)
 
 lk_install_missing() {
   local missing=()

@@ -103,8 +103,28 @@ void DosFiles::Open(int channel, std::string_view dos_name, OpenMode mode, Acces
   ch->record_length = record_length;
   ch->reading = Reads(mode, access);
   ch->writing = Writes(mode, access);
-  if (!loc.device) ch->fd = OpenHostFile(loc, *ch, access);
+  const bool may_read_copy =
+      mode == OpenMode::kInput ||
+      ((mode == OpenMode::kBinary || mode == OpenMode::kRandom) && access != Access::kWrite);
+  if (const std::string* copy = may_read_copy ? InstalledCopyFor(loc) : nullptr) {
+    ch->writing = false;
+    ch->fd = OpenRegular(*copy, OpenFlags(mode, true, false), false, false);
+  } else if (!loc.device) {
+    ch->fd = OpenHostFile(loc, *ch, access);
+  }
   channels_[channel] = std::move(ch);
+}
+
+void DosFiles::AddInstalledCopy(std::string bare_name, std::string host_path) {
+  installed_.push_back({std::move(bare_name), std::move(host_path)});
+}
+
+const std::string* DosFiles::InstalledCopyFor(const Located& loc) const {
+  if (loc.device || loc.host_name || loc.IsRoot()) return nullptr;
+  for (const InstalledCopy& copy : installed_) {
+    if (EqualsNoCase(copy.bare_name, loc.name)) return &copy.host_path;
+  }
+  return nullptr;
 }
 
 int DosFiles::OpenHostFile(const Located& loc, Channel& ch, Access access) {
@@ -323,8 +343,9 @@ bool DosFiles::Exists(std::string_view dos_name) noexcept {
   try {
     const Located loc = drives_.Locate(dos_name);
     if (loc.device) return true;
-    if (loc.IsRoot() || !loc.host_name) return false;
-    const std::string path = loc.HostPath();
+    const std::string* copy = InstalledCopyFor(loc);
+    if (loc.IsRoot() || (!loc.host_name && !copy)) return false;
+    const std::string path = copy ? *copy : loc.HostPath();
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -24,6 +24,15 @@
 // device here: writes vanish, reads find an empty file. None of them reaches
 // the terminal or a host device.
 //
+// Installed copies: a file the program ships outside the drives (its text
+// library under the installation's data folder) can stand in for a file of
+// the same bare name that a folder lacks, for reading only: the exists test
+// and reading opens (sequential input, binary or random without write-only
+// access) find the copy, and the channel refuses writes (70). Deleting,
+// listing and every writing open see only the folder itself, so a sysop's
+// own copy placed there always wins and nothing is ever written outside the
+// drives.
+//
 // Offsets are 0-based; records are numbered from 1.
 #pragma once
 
@@ -33,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dir_search.h"
 #include "platform/dos/drive_map.h"
@@ -90,6 +100,10 @@ class DosFiles {
   // opens, or a device. Never prompts, never raises.
   bool Exists(std::string_view dos_name) noexcept;
 
+  // The host file that stands in for `bare_name` (any letter case) where a
+  // folder has none.
+  void AddInstalledCopy(std::string bare_name, std::string host_path);
+
   // Directory search over a sorted snapshot: bare host names of the ordinary
   // files a specification matches. A folder on the way that does not exist
   // simply matches nothing; a malformed specification or an unmapped drive
@@ -102,6 +116,8 @@ class DosFiles {
   Channel& Get(int channel);
   Channel& GetFor(int channel, bool writing);
   int OpenHostFile(const Located& loc, Channel& ch, Access access);
+  // The installed copy that a missing file of this location reads as.
+  const std::string* InstalledCopyFor(const Located& loc) const;
   // Offsets below 0 write at the descriptor's own position (append, output).
   static std::size_t ReadAt(Channel& ch, std::int64_t at, char* out, std::size_t n);
   static void WriteAt(Channel& ch, std::int64_t at, std::string_view bytes);
@@ -111,6 +127,11 @@ class DosFiles {
   const DriveMap& drives_;
   std::array<std::unique_ptr<Channel>, kMaxChannel + 1> channels_;
   DirSearch search_;
+  struct InstalledCopy {
+    std::string bare_name;
+    std::string host_path;
+  };
+  std::vector<InstalledCopy> installed_;
 };
 
 }  // namespace lk::platform

@@ -109,48 +109,68 @@ std::string Located::HostPath() const {
   return JoinHost(folder, host_name ? *host_name : AsciiUpper(name));
 }
 
+std::variant<std::vector<DriveEntry>, std::string> ParseDriveList(std::string_view entries) {
+  std::vector<DriveEntry> out;
+  for (std::size_t from = 0; from <= entries.size();) {
+    const std::size_t semi = std::min(entries.find(';', from), entries.size());
+    const std::string_view text = Trim(entries.substr(from, semi - from));
+    from = semi + 1;
+    if (text.empty()) continue;
+    DriveEntry entry;
+    entry.source = "LANTKIT_DRIVES entry \"" + std::string(text) + "\"";
+    std::string_view rest = text;
+    entry.letter = AsciiUpper(rest.substr(0, 1))[0];
+    if (entry.letter < 'A' || entry.letter > 'Z')
+      return EntryText(text, "not of the form LETTER=FOLDER");
+    rest.remove_prefix(1);
+    if (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
+    if (rest.empty() || rest.front() != '=')
+      return EntryText(text, "not of the form LETTER=FOLDER");
+    rest = Trim(rest.substr(1));
+    if (rest.size() >= 3 && EqualsNoCase(rest.substr(rest.size() - 3), ",ro")) {
+      entry.read_only = true;
+      rest = Trim(rest.substr(0, rest.size() - 3));
+    }
+    if (rest.empty()) return EntryText(text, "no folder given");
+    entry.folder = std::string(rest);
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
 std::variant<DriveMap, std::string> DriveMap::Parse(std::string_view entries,
                                                     const std::string& start_dir) {
+  auto parsed = ParseDriveList(entries);
+  if (auto* problem = std::get_if<std::string>(&parsed)) return std::move(*problem);
+  return FromEntries(std::get<std::vector<DriveEntry>>(parsed), start_dir);
+}
+
+std::variant<DriveMap, std::string> DriveMap::FromEntries(const std::vector<DriveEntry>& entries,
+                                                          const std::string& start_dir) {
   const std::optional<std::string> start = RealPath(start_dir);
   if (!start || !IsHostFolder(*start)) return "start folder " + start_dir + " cannot be used";
   DriveMap map;
   map.start_dir_ = *start;
-  bool any = false;
-  for (std::size_t from = 0; from <= entries.size();) {
-    const std::size_t semi = std::min(entries.find(';', from), entries.size());
-    const std::string_view entry = Trim(entries.substr(from, semi - from));
-    from = semi + 1;
-    if (entry.empty()) continue;
-    if (auto problem = AddEntry(map, entry, *start)) return *problem;
-    any = true;
+  for (const DriveEntry& entry : entries) {
+    if (auto problem = AddDrive(map, entry, *start)) return *problem;
   }
-  if (!any) map.drives_[Index('C')] = Drive{*start, false};
+  if (entries.empty()) map.drives_[Index('C')] = Drive{*start, false};
   map.ChooseCurrent(*start);
   return map;
 }
 
-std::optional<std::string> DriveMap::AddEntry(DriveMap& map, std::string_view entry,
+std::optional<std::string> DriveMap::AddDrive(DriveMap& map, const DriveEntry& entry,
                                               const std::string& start_dir) {
-  std::string_view rest = entry;
-  const char letter = AsciiUpper(rest.substr(0, 1))[0];
-  if (letter < 'A' || letter > 'Z') return EntryText(entry, "not of the form LETTER=FOLDER");
-  rest.remove_prefix(1);
-  if (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
-  if (rest.empty() || rest.front() != '=') return EntryText(entry, "not of the form LETTER=FOLDER");
-  rest = Trim(rest.substr(1));
-  Drive drive;
-  if (rest.size() >= 3 && EqualsNoCase(rest.substr(rest.size() - 3), ",ro")) {
-    drive.read_only = true;
-    rest = Trim(rest.substr(0, rest.size() - 3));
-  }
-  if (rest.empty()) return EntryText(entry, "no folder given");
-  const std::string folder = rest.front() == '/' ? std::string(rest) : JoinHost(start_dir, rest);
+  assert(entry.letter >= 'A' && entry.letter <= 'Z');
+  const auto problem = [&](const char* text) { return entry.source + ": " + text; };
+  if (entry.folder.empty()) return problem("no folder given");
+  const std::string folder =
+      entry.folder.front() == '/' ? entry.folder : JoinHost(start_dir, entry.folder);
   struct stat st {};
-  if (stat(folder.c_str(), &st) != 0) return EntryText(entry, "no such folder");
-  if (!S_ISDIR(st.st_mode)) return EntryText(entry, "not a folder");
-  if (map.drives_[letter - 'A']) return EntryText(entry, "drive letter given twice");
-  drive.root = RealPath(folder).value_or(folder);
-  map.drives_[letter - 'A'] = drive;
+  if (stat(folder.c_str(), &st) != 0) return problem("no such folder");
+  if (!S_ISDIR(st.st_mode)) return problem("not a folder");
+  if (map.drives_[entry.letter - 'A']) return problem("drive letter given twice");
+  map.drives_[entry.letter - 'A'] = Drive{RealPath(folder).value_or(folder), entry.read_only};
   return std::nullopt;
 }
 

@@ -29,6 +29,14 @@
 
 namespace lk::platform {
 
+// One drive as a set-up states it, before its folder is looked at.
+struct DriveEntry {
+  char letter = 'C';   // A..Z
+  std::string folder;  // absolute, or relative to the start folder
+  bool read_only = false;
+  std::string source;  // names the entry in messages: where it was written
+};
+
 // Where a DOS path leads on the host.
 struct Located {
   std::string folder;  // host folder holding the target (the target itself for a root)
@@ -47,6 +55,10 @@ class DriveMap {
   // file where a folder is meant, a letter given twice, a malformed entry.
   static std::variant<DriveMap, std::string> Parse(std::string_view entries,
                                                    const std::string& start_dir);
+  // The same from entries read elsewhere (a DOSBox set-up). No entries: C:
+  // is the start folder.
+  static std::variant<DriveMap, std::string> FromEntries(const std::vector<DriveEntry>& entries,
+                                                         const std::string& start_dir);
 
   // Host path of an existing file or folder. DosError 71 unmapped drive, 76
   // missing folder on the way or ".." above a root, 53 missing last
@@ -80,7 +92,7 @@ class DriveMap {
     bool read_only = false;
   };
   DriveMap() = default;
-  static std::optional<std::string> AddEntry(DriveMap& map, std::string_view entry,
+  static std::optional<std::string> AddDrive(DriveMap& map, const DriveEntry& entry,
                                              const std::string& start_dir);
   void ChooseCurrent(const std::string& start_dir);
   std::vector<std::string> Normalize(const DosPath& path, char drive) const;
@@ -95,5 +107,8 @@ class DriveMap {
 // spelling, else the case-blind tie-break above. Nothing when none matches.
 std::optional<std::string> PickCaseBlind(std::string_view wanted,
                                          const std::vector<std::string>& names);
+
+// The entries of a LANTKIT_DRIVES list, or the text naming a malformed one.
+std::variant<std::vector<DriveEntry>, std::string> ParseDriveList(std::string_view entries);
 
 }  // namespace lk::platform

@@ -56,7 +56,8 @@ TerminalCaps ReadCaps(const TerminalEnvironment& env, const ModeStrings& m) {
   TerminalCaps caps;
   caps.utf8 = LocaleIsUtf8(env);
   const bool direct = Flag("RGB") || Flag("Tc");
-  caps.color = ChooseColorMode(tigetnum("colors"), direct, env.colorterm);
+  caps.color = env.no_color.empty() ? ChooseColorMode(tigetnum("colors"), direct, env.colorterm)
+                                    : ColorMode::kMono;
   caps.acs = ParseAcsc(Capability("acsc"));
   caps.acs_on = Capability("smacs");
   caps.acs_off = m.acs_off;

@@ -30,6 +30,7 @@ struct TerminalEnvironment {
   std::string lc_all;
   std::string lc_ctype;
   std::string lang;
+  std::string no_color;  // NO_COLOR: set and not empty, the sysop wants no colour
 };
 
 // The terminfo strings the take-over and the give-back are built from, with
@@ -65,6 +66,8 @@ std::optional<TerminalProfile> LoadTerminalProfile(const TerminalEnvironment& en
 // The first set of LC_ALL, LC_CTYPE and LANG names a UTF-8 character set.
 bool LocaleIsUtf8(const TerminalEnvironment& env);
 // Direct colour where COLORTERM or terminfo (RGB, Tc, 2^24 colours) says so.
+// NO_COLOR (any value but empty) overrides all of it with monochrome, where
+// bold and reverse video keep bars, highlights and buttons apart.
 ColorMode ChooseColorMode(int colors, bool direct_flag, std::string_view colorterm);
 // acsc is pairs of (VT100 letter, the terminal's byte for it).
 std::array<char, 128> ParseAcsc(std::string_view acsc);
