@@ -59,22 +59,12 @@ bool AskToTurn(core::Program& p, const Toggle& t, bool on) {
                                          .highlight = platform::kBrightWhite}) == 1;
 }
 
-void ConfigureMenuBarClock(core::Program& p) {
-  system::ConfigureClock(p.clock,
-                         {.hour24 = OptionFlagSet(p.Options, kClock24Hour) ? -1 : 0,
-                          .seconds = OptionFlagSet(p.Options, kClockSeconds) ? -1 : 0,
-                          .refresh_ticks = 9,
-                          .row = 1,
-                          .column = 70,
-                          .attribute = system::MakeAttribute(platform::kYellow, platform::kBlue),
-                          .write_mode = 0});
-}
-
 // The clock takes a new format only while it is off, so it is switched off,
 // set up and switched on again.
 void RestartClock(core::Program& p, bool on) {
   system::SwitchClock(p.clock, 0);
-  ConfigureMenuBarClock(p);
+  system::ConfigureMenuBarClock(p.clock, OptionFlagSet(p.Options, kClock24Hour),
+                                OptionFlagSet(p.Options, kClockSeconds));
   if (on) system::SwitchClock(p.clock, 1);
 }
 
