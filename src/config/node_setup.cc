@@ -10,11 +10,11 @@
 #include "base/helpers.h"
 #include "base/node_record.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/home.h"
 #include "config/number_entry.h"
 #include "config/options_file.h"
-#include "config/status_line.h"
 #include "config/text_library_open.h"
 #include "config/value_prompt.h"
 #include "errors/error_trap.h"
@@ -83,14 +83,14 @@ void Save(Setup& s) {
 }
 
 void Abort(core::Program& p) {
-  ShowStatus(p, "Aborted!");
+  core::ShowStatus(p, "Aborted!");
   p.files.CloseAll();
   system::WaitTicks(p.clock, kAbortTicks);
 }
 
 void Refuse(core::Program& p, std::string_view message) {
   core::AlertBeep(p);
-  ShowStatusError(p, std::string(message));
+  core::ShowStatusError(p, std::string(message));
   p.machine.WaitSecondsOrKey(kRefusalTicks / platform::kTicksPerSecond);
 }
 
@@ -102,7 +102,7 @@ Found CheckExists(core::Program& p, const std::string& name) {
   if (core::FileExists(p, name)) return Found::kThere;
   p.machine.Tone(800, 0.5);
   p.machine.Tone(1000, 0.5);
-  ShowStatusError(p, "Error Can Not Find " + name);
+  core::ShowStatusError(p, "Error Can Not Find " + name);
   core::AlertBeep(p);
   const int answer = platform::ShowAlert(p.toolkit, {.mode = 4,
                                                      .text = "Path/File Not Found!|",
@@ -164,8 +164,8 @@ bool NodeLoop(core::Program& p, const NodeFileAtStart& file) {
     // The record as stored (zero bytes past the end), so that the bytes this
     // program does not own are written back as they were.
     p.Node = DecodeNode(p.files.GetRecord(kNodeSetupChannel, n));
-    ShowStatus(p, "Setting up Configuration Information for PCBoard Node " + std::to_string(n) +
-                      ".    [ESC] to Exit");
+    core::ShowStatus(p, "Setting up Configuration Information for PCBoard Node " +
+                            std::to_string(n) + ".    [ESC] to Exit");
     const std::string directory = platform::AsciiUpper(
         core::TrimBlanks(ValuePrompt(p, NodeProposal(p, n, file), kNodeDirectoryPrompt)));
     if (directory.empty()) return true;
@@ -173,7 +173,7 @@ bool NodeLoop(core::Program& p, const NodeFileAtStart& file) {
     const Found found = CheckExists(p, directory + std::string(kPcboardFile));
     if (found == Found::kQuit) return false;
     if (found == Found::kAskAgain) continue;
-    ClearStatusLine(p);
+    core::ClearStatusLine(p);
     p.Node.NodeNumber = static_cast<std::int16_t>(n);
     StoreText(p.Node.NodePath, directory);
     StoreText(p.Node.NodeTag, kNodeTag);
@@ -262,7 +262,7 @@ void AskUpgradeNumber(Setup& s) {
     const double number = answer.empty() ? 0 : ReadRoundedNumber(answer);
     if (number > kUpgradeLimit) {
       core::AlertBeep(s.p);
-      ShowStatus(s.p, core::GetTextLine(s.p, kUpgradeRefusalLine));
+      core::ShowStatus(s.p, core::GetTextLine(s.p, kUpgradeRefusalLine));
       continue;
     }
     const std::optional<std::int16_t> fitted = FitInt16(number);

@@ -7,12 +7,12 @@
 #include "base/helpers.h"
 #include "base/node_record.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/home.h"
 #include "config/node_setup.h"
 #include "config/options_file.h"
 #include "config/settings.h"
-#include "config/status_line.h"
 #include "config/text_library_open.h"
 #include "errors/error_trap.h"
 #include "platform/dos/dos_files.h"
@@ -67,7 +67,7 @@ bool AskFirstRun(core::Program& p, bool file_was_short) {
   s.Print(std::string(platform::kScreenCols, ' '), false);
   s.Locate(1, 10);
   s.Print(title, false);
-  ClearStatusLine(p);
+  core::ClearStatusLine(p);
   return platform::ShowAlert(p.toolkit, {.mode = 4,
                                          .text = message,
                                          .inner = {7, 7, 20, 73},

@@ -5,9 +5,9 @@
 
 #include "base/alert_beep.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/options_file.h"
-#include "config/status_line.h"
 #include "config/text_library_open.h"
 #include "platform/machine/colors.h"
 #include "platform/toolkit/toolkit.h"
@@ -118,7 +118,8 @@ std::vector<std::string> ToneList() {
 
 void ChooseTone(core::Program& p) {
   const std::vector<std::string> tones = ToneList();
-  ShowStatus(p, core::GetTextLine(p, kToneStatusLine) + core::GetTextLine(p, kToneStatusTail));
+  core::ShowStatus(p,
+                   core::GetTextLine(p, kToneStatusLine) + core::GetTextLine(p, kToneStatusTail));
   core::AlertBeep(p);
   const int chosen =
       platform::ShowListBox(p.toolkit, {.items = tones,
@@ -130,7 +131,7 @@ void ChooseTone(core::Program& p) {
   if (chosen > 0) p.Options.SoundTone = static_cast<std::int16_t>(ToneOfEntry(chosen));
   SaveOptions(p);
   LoadOptions(p);
-  ClearStatusLine(p);
+  core::ClearStatusLine(p);
 }
 
 }  // namespace

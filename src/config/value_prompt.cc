@@ -8,9 +8,9 @@
 #include "base/alert_beep.h"
 #include "base/helpers.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/options_file.h"
-#include "config/status_line.h"
 #include "config/text_library_open.h"
 #include "errors/error_trap.h"
 #include "platform/dos/dos_path.h"
@@ -120,7 +120,7 @@ std::vector<std::string> MinutesList() {
 
 void ChooseSaverMinutes(core::Program& p) {
   if (p.Options.SaverMinutes <= 0) p.Options.SaverMinutes = kLongestSaverMinutes;
-  ShowStatus(p, core::GetTextLine(p, kMinutesStatusLine));
+  core::ShowStatus(p, core::GetTextLine(p, kMinutesStatusLine));
   const std::vector<std::string> items = MinutesList();
   core::AlertBeep(p);
   const std::string title = core::GetTextLine(p, kMinutesTitleLine);
@@ -154,9 +154,9 @@ bool OpenPrompt(core::Program& p, const PromptLayout& layout, const std::string&
                                  .modal = platform::kYes})) {
     return false;
   }
-  if (layout.status_line > 0) ShowStatus(p, core::GetTextLine(p, layout.status_line));
+  if (layout.status_line > 0) core::ShowStatus(p, core::GetTextLine(p, layout.status_line));
   if (!layout.title.empty()) {
-    ShowStatus(p, std::string(layout.title));
+    core::ShowStatus(p, std::string(layout.title));
     platform::SetWindowCursor(tk, 1, 1);
     platform::PrintInWindow(tk, platform::kPrintCentred, layout.title);
   }
@@ -255,7 +255,7 @@ std::string Prompt(core::Program& p, const std::string& proposal, int kind) {
     result = TakeEntry(p, kind, RunPrompt(p));
   }
   platform::CloseWindow(p.toolkit, kPromptWindow);
-  ClearStatusLine(p);
+  core::ClearStatusLine(p);
   if (StoresOption(kind)) SaveOptions(p);
   return result;
 }

@@ -9,6 +9,7 @@
 #include "base/alert_beep.h"
 #include "base/helpers.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "config/options_file.h"
 #include "errors/error_trap.h"
 #include "platform/dos/child_programs.h"
@@ -61,13 +62,6 @@ int FocusedButton(int focus) {
 
 // How one pass of the dialog ended.
 enum class PassEnd { kAgain, kDone };
-
-void StatusRow(core::Program& p, std::string text) {
-  platform::Screen& s = p.machine.screen();
-  s.Locate(platform::kScreenRows, 1);
-  s.SetColor(kBrightWhite, kBlue);
-  s.Print(core::CenterText80(p, text), false);
-}
 
 void OpenEntryWindow(core::Program& p) {
   platform::Toolkit& tk = p.toolkit;
@@ -149,7 +143,7 @@ std::optional<std::string> ReadSpecification(core::Program& p) {
 // The program's exit status means nothing here: an editor reports its own
 // troubles to the sysop.
 void RunExternal(core::Program& p, std::string_view program, const std::string& path) {
-  StatusRow(p, "");
+  core::ClearStatusLine(p);
   platform::Screen& s = p.machine.screen();
   const platform::CellArray saved = s.Cells();
   const platform::TerminalHandover handover{[&p] { p.machine.ReleaseTerminal(); },
@@ -165,7 +159,7 @@ bool BuiltInViewer(const core::Program& p) {
 
 void Delete(core::Program& p, const std::string& path) {
   platform::Toolkit& tk = p.toolkit;
-  StatusRow(p, "Delete Selected File - ESC to Quit");
+  core::ShowStatus(p, "Delete Selected File - ESC to Quit");
   core::AlertBeep(p);
   const std::string question = "Delete File?|" + path;
   const int answer = platform::ShowAlert(tk, {.text = question,
@@ -179,7 +173,8 @@ void Delete(core::Program& p, const std::string& path) {
   }
   bool not_deleted = false;
   core::KillIfExists(p, path, not_deleted);
-  StatusRow(p, not_deleted ? "Selected File was NOT deleted." : "Selected File has been deleted.");
+  core::ShowStatus(
+      p, not_deleted ? "Selected File was NOT deleted." : "Selected File has been deleted.");
   const std::string message = (not_deleted ? "Error deleting file:|" : "File deleted:|") + path;
   core::AlertBeep(p);
   platform::ShowAlert(tk, {.text = message,
@@ -205,7 +200,7 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
   }
   const int listed = static_cast<int>(names.size());
   SortNames(names, listed, false);
-  StatusRow(p, "Edit / View / Delete Selected File - ESC to Quit");
+  core::ShowStatus(p, "Edit / View / Delete Selected File - ESC to Quit");
   core::AlertBeep(p);
   const int chosen = platform::ShowListBox(tk, {.items = names,
                                                 .count = listed,

@@ -8,6 +8,7 @@
 #include "base/error_state.h"
 #include "base/helpers.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/options_file.h"
 #include "config/text_library_open.h"
@@ -128,13 +129,6 @@ void ScanBlock(std::string_view block, std::int64_t base, LineScan& scan, LineTa
       }
     }
   }
-}
-
-void PrintStatusLine(core::Program& p, std::string text, int fore, int back) {
-  platform::Screen& s = p.machine.screen();
-  s.SetColor(fore, back);
-  s.Locate(platform::kScreenRows, 1);
-  s.Print(core::CenterText80(p, text), false);
 }
 
 // A host path can be longer than the part FileExists looks at, and such a
@@ -293,7 +287,7 @@ void Show(core::Program& p, const std::string& file_name) {
     p.files.CloseAll();
     return;
   }
-  PrintStatusLine(p, "Loading...", kBrightWhite + platform::kBlink, kBlue);
+  core::ShowStatusIn(p, "Loading...", {kBrightWhite + platform::kBlink, kBlue});
   OpenViewerWindow(p, file_name);
   View v;
   v.height = platform::WindowRowCount(p.toolkit, kViewerWindow);
@@ -301,7 +295,7 @@ void Show(core::Program& p, const std::string& file_name) {
   p.files.Open(kViewerChannel, file_name, platform::OpenMode::kInput, platform::Access::kRead);
   v.table = LoadLineTable(p.files, kViewerChannel);
   v.lines = static_cast<int>(v.table.starts.size());
-  PrintStatusLine(p, std::string(kKeyHelp), kBrightWhite, kBlue);
+  core::ShowStatus(p, std::string(kKeyHelp));
   core::AlertBeep(p);
   Page(p, v);
   p.files.Close(kViewerChannel);

@@ -7,6 +7,7 @@
 #include "base/alert_beep.h"
 #include "base/helpers.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "config/home.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
@@ -53,8 +54,7 @@ void PaintFrame(core::Program& p) {
   s.SetColor(platform::kBrightWhite, platform::kBlue);
   s.Locate(1, 1);
   PrintCentred(p, std::string(kTitle), false);
-  s.Locate(platform::kScreenRows, 1);
-  PrintCentred(p, "", false);
+  core::ClearStatusLine(p);
   s.SetColor(platform::kYellow, platform::kBlack);
   s.SetTextArea(kLogTop, kLogBottom);
 }
@@ -89,9 +89,7 @@ void EmptyInPlace(core::Program& p, const std::string& path) {
   p.files.CloseAll();
   s.Print("", true);
   s.SetTextArea(1, platform::kScreenRows);
-  s.SetColor(platform::kBrightWhite, platform::kBlue);
-  s.Locate(platform::kScreenRows, 1);
-  PrintCentred(p, "Done!", false);
+  core::ShowStatus(p, "Done!");
   system::WaitTicks(p.clock, kPauseTicks);
   system::WaitTicks(p.clock, kPauseTicks);
   platform::EndProgram(0);

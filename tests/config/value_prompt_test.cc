@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/status_line.h"
+#include "base/status_line.h"
 #include "config_session.h"
 #include "platform/machine/cp437.h"
 
@@ -69,7 +69,7 @@ TEST_P(PromptPlacesTest, WindowTextsFieldAndButtonStandInTheirPlaces) {
   StoreText(r.EditorProgram, "  edit  ");
   StoreText(r.ViewerProgram, "");
   s.WriteRecord(r);
-  ShowStatus(s.p, "what the caller showed");
+  core::ShowStatus(s.p, "what the caller showed");
   s.Watch({"< OK >"});
   s.Answer(kEsc);
   ValuePrompt(s.p, "PROPOSAL", c.kind);
