@@ -104,8 +104,7 @@ Found CheckExists(core::Program& p, const std::string& name) {
   p.machine.Tone(1000, 0.5);
   core::ShowStatusError(p, "Error Can Not Find " + name);
   core::AlertBeep(p);
-  const int answer = platform::ShowAlert(p.toolkit, {.mode = 4,
-                                                     .text = "Path/File Not Found!|",
+  const int answer = platform::ShowAlert(p.toolkit, {.text = "Path/File Not Found!|",
                                                      .inner = {10, 25, 12, 55},
                                                      .buttons = {"Continue", "Quit", ""},
                                                      .colors = {platform::kWhite, platform::kRed},
@@ -117,8 +116,7 @@ enum class YesNo { kYes, kNo, kAbort };
 
 YesNo Ask(core::Program& p, const YesNoQuestion& q) {
   core::AlertBeep(p);
-  switch (platform::ShowAlert(p.toolkit, {.mode = 4,
-                                          .text = q.text,
+  switch (platform::ShowAlert(p.toolkit, {.text = q.text,
                                           .inner = q.inner,
                                           .buttons = {"Yes", "No", ""},
                                           .colors = kQuestionColours,
@@ -142,8 +140,7 @@ struct NodeFileAtStart {
 // Only "No" ends the list; Esc adds the node as "Yes" does.
 bool AddNewNode(core::Program& p) {
   core::AlertBeep(p);
-  return platform::ShowAlert(p.toolkit, {.mode = 4,
-                                         .text = "Do you want to ADD NEW nodes?",
+  return platform::ShowAlert(p.toolkit, {.text = "Do you want to ADD NEW nodes?",
                                          .inner = {10, 20, 12, 60},
                                          .buttons = {"No", "Yes", ""},
                                          .colors = kQuestionColours,

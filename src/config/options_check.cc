@@ -68,8 +68,7 @@ bool AskFirstRun(core::Program& p, bool file_was_short) {
   s.Locate(1, 10);
   s.Print(title, false);
   core::ClearStatusLine(p);
-  return platform::ShowAlert(p.toolkit, {.mode = 4,
-                                         .text = message,
+  return platform::ShowAlert(p.toolkit, {.text = message,
                                          .inner = {7, 7, 20, 73},
                                          .buttons = {"Continue", "Quit", ""},
                                          .colors = {platform::kWhite, platform::kBlue},

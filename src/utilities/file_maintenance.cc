@@ -11,6 +11,7 @@
 #include "base/program.h"
 #include "base/status_line.h"
 #include "config/options_file.h"
+#include "config/value_prompt.h"
 #include "errors/error_trap.h"
 #include "platform/dos/child_programs.h"
 #include "platform/dos/dos_error.h"
@@ -40,14 +41,10 @@ constexpr int kSpecificationField = 1;
 constexpr int kOkButton = 1;
 constexpr int kQuitButton = 2;
 constexpr int kMaxSpecification = 52;
-constexpr std::string_view kBuiltInViewer = "@INT";
-constexpr std::string_view kBadPath = "You selected a Non-Valad Path\\FileName.";
-constexpr std::string_view kNoMatch = "No match to your file specification could be found.";
 // The alerts: the choice and the delete question over the list's place, the
-// error messages a little narrower.
+// message of no match one row lower.
 constexpr platform::Rect kChoiceBox = {10, 10, 13, 70};
 constexpr platform::Rect kNoMatchBox = {10, 10, 12, 70};
-constexpr platform::Rect kBadPathBox = {10, 15, 12, 62};
 
 enum Choice : int { kEdit = 1, kView = 2, kDelete = 3 };
 
@@ -153,8 +150,8 @@ void RunExternal(core::Program& p, std::string_view program, const std::string& 
 }
 
 bool BuiltInViewer(const core::Program& p) {
-  return platform::AsciiUpper(config::RawText(p.Options.ViewerProgram)).find(kBuiltInViewer) !=
-         std::string::npos;
+  return platform::AsciiUpper(config::RawText(p.Options.ViewerProgram))
+             .find(config::kBuiltInViewer) != std::string::npos;
 }
 
 void Delete(core::Program& p, const std::string& path) {
@@ -191,7 +188,7 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
   std::vector<std::string> names = MatchingNames(p, specification);
   if (names.empty()) {
     core::AlertBeep(p);
-    platform::ShowAlert(tk, {.text = kNoMatch,
+    platform::ShowAlert(tk, {.text = kNoMatchText,
                              .inner = kNoMatchBox,
                              .buttons = {"OK", "", ""},
                              .colors = {kWhite, kRed},
@@ -244,13 +241,7 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
 
 void ReportBadPath(core::Program& p) {
   platform::CloseWindow(p.toolkit, kEntryWindow);
-  core::AlertBeep(p);
-  platform::ShowAlert(p.toolkit, {.text = kBadPath,
-                                  .inner = kBadPathBox,
-                                  .buttons = {"OK", "", ""},
-                                  .colors = {kWhite, kRed},
-                                  .highlight = kBrightWhite});
-  p.files.CloseAll();
+  ReportBadSpecification(p);
 }
 
 PassEnd RunPass(core::Program& p) {
