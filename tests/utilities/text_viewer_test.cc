@@ -452,6 +452,10 @@ TEST(TextViewerMouseTest, ALeftClickOnAFrameLine) {
       {"left frame scrolls left", {kRight, kRight}, 12, 1, 1, 5},
       {"inside the page nothing", {kDown}, 12, 40, 2, 1},
       {"the shadow nothing", {kDown}, 12, 80, 2, 1},
+      // A corner is on two lines; the button is read again after the first
+      // match, and a button released by then makes no second one.
+      {"bottom-left corner pages down only", {kRight}, 23, 1, 20, 5},
+      {"top-right corner pages up only", {kPgDn, kPgDn}, 3, 79, 20, 1},
   };
   const std::vector<std::string> lines = NumberedLines(100);
   for (const ClickCase& c : cases) {
