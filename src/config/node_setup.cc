@@ -182,15 +182,14 @@ bool NodeLoop(core::Program& p, const NodeFileAtStart& file) {
 // --- The common questions --------------------------------------------------
 // Each returns false when the setup is to end with "Aborted!".
 
-std::string Trimmed(std::string_view field) { return core::TrimBlanks(field); }
-
 std::string UpperAnswer(core::Program& p, const std::string& proposal, int kind) {
   return platform::AsciiUpper(core::TrimBlanks(ValuePrompt(p, proposal, kind)));
 }
 
 bool AskBltPath(Setup& s) {
   for (;;) {
-    std::string path = UpperAnswer(s.p, Trimmed(RawText(s.p.Options.BltPath)), kBltPathPrompt);
+    std::string path =
+        UpperAnswer(s.p, core::TrimBlanks(RawText(s.p.Options.BltPath)), kBltPathPrompt);
     if (path.empty()) return false;
     if (path.back() != '\\') path += '\\';
     if (path.size() > s.p.Options.BltPath.size()) {
@@ -205,7 +204,7 @@ bool AskBltPath(Setup& s) {
 
 bool AskHomeFile(Setup& s, int kind, TextField<12> OptionsRecord::*field) {
   for (;;) {
-    const std::string name = UpperAnswer(s.p, Trimmed(RawText(s.p.Options.*field)), kind);
+    const std::string name = UpperAnswer(s.p, core::TrimBlanks(RawText(s.p.Options.*field)), kind);
     if (name.empty()) return false;
     const Found found = CheckExists(s.p, s.p.HomeDir + name);
     if (found == Found::kQuit) return false;
@@ -239,7 +238,7 @@ bool AskNumber(Setup& s, int kind, std::int16_t OptionsRecord::*field, int offer
 // again without a message.
 bool AskTime(Setup& s, int kind, TextField<5> OptionsRecord::*field) {
   for (;;) {
-    std::string proposal = Trimmed(RawText(s.p.Options.*field));
+    std::string proposal = core::TrimBlanks(RawText(s.p.Options.*field));
     if (proposal.empty()) proposal = kTimeOffer;
     const std::string time = UpperAnswer(s.p, proposal, kind);
     if (time.empty()) return false;

@@ -35,7 +35,9 @@ std::string NodeBytes(int n, const std::string& path, const std::string& reserve
   return bytes + "PCB";
 }
 
-const std::string kNo = kTab + kEnter;  // the second button of a Yes/No alert
+constexpr std::uint8_t kErrorRed = platform::MakeAttributeByte(
+    platform::kBrightWhite, platform::kRed);  // the status line's errors
+const std::string kNo = kTab + kEnter;        // the second button of a Yes/No alert
 // Answers that type a new value into a prompt's field.
 std::string Type(const std::string& text) { return ClearField() + text + kEnter; }
 
@@ -118,7 +120,7 @@ TEST_F(NodeSetupTest, AFileShorterThanARecordCountsAsEmptyAndProposesPcbN) {
   s.Answers({kEsc, kEnter, kEnter, kEsc});
   Run();
   EXPECT_TRUE(s.seen.contains("C:\\PCB1  "));
-  EXPECT_EQ(NodeFile(), NodeBytes(1, "C:\\PCB1", "C:") + "");
+  EXPECT_EQ(NodeFile(), NodeBytes(1, "C:\\PCB1", "C:"));
 }
 
 // An empty answer (or Esc) ends the node list and leaves that node and every
@@ -175,7 +177,7 @@ TEST_F(NodeSetupTest, AMissingPcboardDatTakesTheNotFoundRoad) {
     const platform::Screen& shown = s.Seen("< Continue >");
     EXPECT_TRUE(shown.Find("Path/File Not Found!"));
     EXPECT_EQ(shown.RowText(25), StatusRow(error));
-    EXPECT_EQ(shown.AttrAt(25, 1), 0x4F);
+    EXPECT_EQ(shown.AttrAt(25, 1), kErrorRed);
     EXPECT_TRUE(shown.Find("< Continue >"));
     EXPECT_TRUE(shown.Find("< Quit >"));
     ASSERT_GE(s.host.tones().size(), 3u);
@@ -367,7 +369,7 @@ TEST_F(NodeSetupTest, NumbersBeyondSixteenBitsAreRefusedAndAskedAgain) {
   EXPECT_EQ(s.Record().SetupNumber1, 30000);
   const platform::Screen& shown = s.Seen(refusal);
   EXPECT_EQ(shown.RowText(25), StatusRow(refusal));
-  EXPECT_EQ(shown.AttrAt(25, 1), 0x4F);
+  EXPECT_EQ(shown.AttrAt(25, 1), kErrorRed);
 }
 
 TEST_F(NodeSetupTest, SetupNumber2IsOffered24WhileNoneIsStored) {
