@@ -16,13 +16,6 @@
 namespace lk::e2e {
 namespace {
 
-config::OptionsRecord ClockOptions() {
-  config::OptionsRecord r = QuietOptions();
-  config::SetOptionFlag(r, config::kClockOn, true);
-  config::SetOptionFlag(r, config::kClockSeconds, true);
-  return r;
-}
-
 struct MainScreenE2eTest : ::testing::Test {
   MainScreenE2eTest() { MakeProgramHome(c, ClockOptions()); }
   PtyOptions Options() {

@@ -26,6 +26,14 @@ inline config::OptionsRecord QuietOptions() {
   return r;
 }
 
+// The same with the menu bar's clock on, 12-hour with seconds.
+inline config::OptionsRecord ClockOptions() {
+  config::OptionsRecord r = QuietOptions();
+  config::SetOptionFlag(r, config::kClockOn, true);
+  config::SetOptionFlag(r, config::kClockSeconds, true);
+  return r;
+}
+
 // C:\LK with the built text library and, unless none is given (a first run),
 // the options file.
 inline void MakeProgramHome(const testing::TempFolder& c,

@@ -18,13 +18,6 @@ constexpr std::string_view kPrompt = "lk-shell$ ";
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-config::OptionsRecord ClockOptions() {
-  config::OptionsRecord r = QuietOptions();
-  config::SetOptionFlag(r, config::kClockOn, true);
-  config::SetOptionFlag(r, config::kClockSeconds, true);
-  return r;
-}
-
 struct ShellAndSaverE2eTest : ::testing::Test {
   ShellAndSaverE2eTest() { MakeProgramHome(c, ClockOptions()); }
   PtyOptions Options() {
