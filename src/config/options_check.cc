@@ -14,6 +14,7 @@
 #include "config/options_file.h"
 #include "config/settings.h"
 #include "config/text_library_open.h"
+#include "config/value_prompt.h"
 #include "errors/error_trap.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/program_exit.h"
@@ -36,7 +37,7 @@ constexpr std::array<int, 6> kMessageTail = {70, 71, 72, 73, 74, 77};
 
 // The value prompts (editor, viewer, saver minutes) and the toggles the first
 // run walks through, in order.
-constexpr std::array<int, 3> kFirstRunPrompts = {1, 4, 3};
+constexpr std::array<int, 3> kFirstRunPrompts = {kEditorPrompt, kViewerPrompt, kSaverMinutesPrompt};
 constexpr std::array<int, 7> kFirstRunToggles = {1, 2, 3, 4, 9, 10, 11};
 
 // Opening the node file read-only creates an empty one, so the node setup
