@@ -141,19 +141,9 @@ std::string InitialText(core::Program& p, int kind, const std::string& proposal)
   return viewer.empty() ? std::string(kBuiltInViewer) : viewer;
 }
 
-// The window with its texts, field and button; false when it cannot open.
-bool OpenPrompt(core::Program& p, const PromptLayout& layout, const std::string& initial) {
+// The kind's status line, its title and its texts in the open window.
+void ShowTexts(core::Program& p, const PromptLayout& layout) {
   platform::Toolkit& tk = p.toolkit;
-  const PromptWindow& w = *layout.window;
-  if (!platform::OpenWindow(tk, {.handle = kPromptWindow,
-                                 .inner = w.inner,
-                                 .text = {platform::kBlack, platform::kWhite},
-                                 .frame = {platform::kRed, platform::kWhite},
-                                 .highlight = platform::kBrightWhite,
-                                 .closable = platform::kYes,
-                                 .modal = platform::kYes})) {
-    return false;
-  }
   if (layout.status_line > 0) core::ShowStatus(p, core::GetTextLine(p, layout.status_line));
   if (!layout.title.empty()) {
     core::ShowStatus(p, std::string(layout.title));
@@ -168,6 +158,22 @@ bool OpenPrompt(core::Program& p, const PromptLayout& layout, const std::string&
     platform::PrintInWindow(tk, platform::kPrintWrap, core::GetTextLine(p, text.line));
   }
   platform::SetWindowColors(tk, platform::kBlack, platform::kWhite);
+}
+
+// The window with its texts, field and button; false when it cannot open.
+bool OpenPrompt(core::Program& p, const PromptLayout& layout, const std::string& initial) {
+  platform::Toolkit& tk = p.toolkit;
+  const PromptWindow& w = *layout.window;
+  if (!platform::OpenWindow(tk, {.handle = kPromptWindow,
+                                 .inner = w.inner,
+                                 .text = {platform::kBlack, platform::kWhite},
+                                 .frame = {platform::kRed, platform::kWhite},
+                                 .highlight = platform::kBrightWhite,
+                                 .closable = platform::kYes,
+                                 .modal = platform::kYes})) {
+    return false;
+  }
+  ShowTexts(p, layout);
   if (layout.boxed) platform::DrawWindowBox(tk, 1, 32, 3, 46);
   const EntryField& f = layout.field;
   platform::AddEditField(tk, {.handle = kEntryField,

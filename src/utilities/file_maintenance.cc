@@ -181,9 +181,9 @@ void Delete(core::Program& p, const std::string& path) {
   p.files.CloseAll();
 }
 
-// From the search on: everything that can fail here is the sysop's choice of
-// a path or of a program, which the dialog's own handler reports.
-PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
+// The matches sorted by name in a list; the chosen file's path, or nothing
+// when nothing matched (the sysop is told) or the sysop cancelled.
+std::optional<std::string> ChooseFile(core::Program& p, const std::string& specification) {
   platform::Toolkit& tk = p.toolkit;
   std::vector<std::string> names = MatchingNames(p, specification);
   if (names.empty()) {
@@ -193,7 +193,7 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
                              .buttons = {"OK", "", ""},
                              .colors = {kWhite, kRed},
                              .highlight = kBrightWhite});
-    return PassEnd::kDone;
+    return std::nullopt;
   }
   const int listed = static_cast<int>(names.size());
   SortNames(names, listed, false);
@@ -205,19 +205,21 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
                                                 .title = "File List",
                                                 .colors = {kBrightWhite, kBlue},
                                                 .highlight = kLightCyan});
-  if (chosen == 0) return PassEnd::kDone;
-
+  if (chosen == 0) return std::nullopt;
   // The name stays as the search found it: of two host names that differ only
   // in case, the one chosen is the one the programs must open.
-  const std::string path = platform::AsciiUpper(SpecDirectory(specification)) +
-                           names[static_cast<std::size_t>(chosen - 1)];
+  return platform::AsciiUpper(SpecDirectory(specification)) +
+         names[static_cast<std::size_t>(chosen - 1)];
+}
+
+PassEnd ActOnFile(core::Program& p, const std::string& path) {
   core::AlertBeep(p);
   const std::string question = "Edit or View File:|" + path;
-  const int action = platform::ShowAlert(tk, {.text = question,
-                                              .inner = kChoiceBox,
-                                              .buttons = {"Edit", "View", "Delete"},
-                                              .colors = {kBlack, kWhite},
-                                              .highlight = kBrightWhite});
+  const int action = platform::ShowAlert(p.toolkit, {.text = question,
+                                                     .inner = kChoiceBox,
+                                                     .buttons = {"Edit", "View", "Delete"},
+                                                     .colors = {kBlack, kWhite},
+                                                     .highlight = kBrightWhite});
   switch (action) {
     case kEdit:
       RunExternal(p, config::RawText(p.Options.EditorProgram), path);
@@ -237,6 +239,13 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
       p.files.CloseAll();
       return PassEnd::kDone;
   }
+}
+
+// From the search on: everything that can fail here is the sysop's choice of
+// a path or of a program, which the dialog's own handler reports.
+PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
+  const std::optional<std::string> path = ChooseFile(p, specification);
+  return path ? ActOnFile(p, *path) : PassEnd::kDone;
 }
 
 void ReportBadPath(core::Program& p) {
