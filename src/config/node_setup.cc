@@ -158,6 +158,7 @@ std::string NodeProposal(const core::Program& p, int n, const NodeFileAtStart& f
 bool NodeLoop(core::Program& p, const NodeFileAtStart& file) {
   for (int n = 1;;) {
     if (file.count < n && !AddNewNode(p)) return true;
+    p.errors.ErrorFileKind = errors::kNodeFile;
     // The record as stored (zero bytes past the end), so that the bytes this
     // program does not own are written back as they were.
     p.Node = DecodeNode(p.files.GetRecord(kNodeSetupChannel, n));
@@ -171,6 +172,8 @@ bool NodeLoop(core::Program& p, const NodeFileAtStart& file) {
     if (found == Found::kQuit) return false;
     if (found == Found::kAskAgain) continue;
     core::ClearStatusLine(p);
+    // A failure from here on is the node file's, not the PCBoard.dat's.
+    p.errors.ErrorFileKind = errors::kNodeFile;
     p.Node.NodeNumber = static_cast<std::int16_t>(n);
     StoreText(p.Node.NodePath, directory);
     StoreText(p.Node.NodeTag, kNodeTag);

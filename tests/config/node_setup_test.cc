@@ -9,7 +9,9 @@
 #include "base/helpers.h"
 #include "base/node_record.h"
 #include "config_session.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
+#include "platform/machine/program_exit.h"
 
 namespace lk::config {
 namespace {
@@ -188,6 +190,25 @@ TEST_F(NodeSetupTest, AMissingPcboardDatTakesTheNotFoundRoad) {
     ASSERT_NE(first + 1, t.end());
     EXPECT_EQ((first + 1)->hertz, 1000);
   }
+}
+
+// A failure on the node file after a node's PCBoard.dat was checked is the
+// node file's: the trap names Lantkit.cfg, not the PCBoard.dat before it.
+TEST_F(NodeSetupTest, AFailureOnTheNodeFileNamesTheNodeFile) {
+  WriteNodeFile("");
+  s.Answers({kEsc, kEnter});  // node 1 added, C:\PCB1 taken as proposed
+  // The channel goes while the prompt waits, so writing the record fails.
+  s.machine.SetTickHandler([this] {
+    if (s.screen().Find("C:\\PCB1  ")) s.files.Close(kNodeSetupChannel);
+  });
+  int code = -1;
+  try {
+    NodeSetup(s.p);
+  } catch (const platform::ProgramExit& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, platform::dos_code::kBadChannel);
+  EXPECT_EQ(s.p.errors.ErrorLines[1], "C:\\LK\\Lantkit.cfg");
 }
 
 // The tones of a missing file sound even with the sound switched off.
