@@ -10,11 +10,11 @@
 #include "base/helpers.h"
 #include "base/node_record.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/home.h"
 #include "config/number_entry.h"
 #include "config/options_file.h"
-#include "config/status_line.h"
 #include "config/text_library_open.h"
 #include "config/value_prompt.h"
 #include "errors/error_trap.h"
@@ -83,14 +83,14 @@ void Save(Setup& s) {
 }
 
 void Abort(core::Program& p) {
-  ShowStatus(p, "Aborted!");
+  core::ShowStatus(p, "Aborted!");
   p.files.CloseAll();
   system::WaitTicks(p.clock, kAbortTicks);
 }
 
 void Refuse(core::Program& p, std::string_view message) {
   core::AlertBeep(p);
-  ShowStatusError(p, std::string(message));
+  core::ShowStatusError(p, std::string(message));
   p.machine.WaitSecondsOrKey(kRefusalTicks / platform::kTicksPerSecond);
 }
 
@@ -102,10 +102,9 @@ Found CheckExists(core::Program& p, const std::string& name) {
   if (core::FileExists(p, name)) return Found::kThere;
   p.machine.Tone(800, 0.5);
   p.machine.Tone(1000, 0.5);
-  ShowStatusError(p, "Error Can Not Find " + name);
+  core::ShowStatusError(p, "Error Can Not Find " + name);
   core::AlertBeep(p);
-  const int answer = platform::ShowAlert(p.toolkit, {.mode = 4,
-                                                     .text = "Path/File Not Found!|",
+  const int answer = platform::ShowAlert(p.toolkit, {.text = "Path/File Not Found!|",
                                                      .inner = {10, 25, 12, 55},
                                                      .buttons = {"Continue", "Quit", ""},
                                                      .colors = {platform::kWhite, platform::kRed},
@@ -117,8 +116,7 @@ enum class YesNo { kYes, kNo, kAbort };
 
 YesNo Ask(core::Program& p, const YesNoQuestion& q) {
   core::AlertBeep(p);
-  switch (platform::ShowAlert(p.toolkit, {.mode = 4,
-                                          .text = q.text,
+  switch (platform::ShowAlert(p.toolkit, {.text = q.text,
                                           .inner = q.inner,
                                           .buttons = {"Yes", "No", ""},
                                           .colors = kQuestionColours,
@@ -142,8 +140,7 @@ struct NodeFileAtStart {
 // Only "No" ends the list; Esc adds the node as "Yes" does.
 bool AddNewNode(core::Program& p) {
   core::AlertBeep(p);
-  return platform::ShowAlert(p.toolkit, {.mode = 4,
-                                         .text = "Do you want to ADD NEW nodes?",
+  return platform::ShowAlert(p.toolkit, {.text = "Do you want to ADD NEW nodes?",
                                          .inner = {10, 20, 12, 60},
                                          .buttons = {"No", "Yes", ""},
                                          .colors = kQuestionColours,
@@ -161,11 +158,12 @@ std::string NodeProposal(const core::Program& p, int n, const NodeFileAtStart& f
 bool NodeLoop(core::Program& p, const NodeFileAtStart& file) {
   for (int n = 1;;) {
     if (file.count < n && !AddNewNode(p)) return true;
+    p.errors.ErrorFileKind = errors::kNodeFile;
     // The record as stored (zero bytes past the end), so that the bytes this
     // program does not own are written back as they were.
     p.Node = DecodeNode(p.files.GetRecord(kNodeSetupChannel, n));
-    ShowStatus(p, "Setting up Configuration Information for PCBoard Node " + std::to_string(n) +
-                      ".    [ESC] to Exit");
+    core::ShowStatus(p, "Setting up Configuration Information for PCBoard Node " +
+                            std::to_string(n) + ".    [ESC] to Exit");
     const std::string directory = platform::AsciiUpper(
         core::TrimBlanks(ValuePrompt(p, NodeProposal(p, n, file), kNodeDirectoryPrompt)));
     if (directory.empty()) return true;
@@ -173,7 +171,9 @@ bool NodeLoop(core::Program& p, const NodeFileAtStart& file) {
     const Found found = CheckExists(p, directory + std::string(kPcboardFile));
     if (found == Found::kQuit) return false;
     if (found == Found::kAskAgain) continue;
-    ClearStatusLine(p);
+    core::ClearStatusLine(p);
+    // A failure from here on is the node file's, not the PCBoard.dat's.
+    p.errors.ErrorFileKind = errors::kNodeFile;
     p.Node.NodeNumber = static_cast<std::int16_t>(n);
     StoreText(p.Node.NodePath, directory);
     StoreText(p.Node.NodeTag, kNodeTag);
@@ -185,15 +185,14 @@ bool NodeLoop(core::Program& p, const NodeFileAtStart& file) {
 // --- The common questions --------------------------------------------------
 // Each returns false when the setup is to end with "Aborted!".
 
-std::string Trimmed(std::string_view field) { return core::TrimBlanks(field); }
-
 std::string UpperAnswer(core::Program& p, const std::string& proposal, int kind) {
   return platform::AsciiUpper(core::TrimBlanks(ValuePrompt(p, proposal, kind)));
 }
 
 bool AskBltPath(Setup& s) {
   for (;;) {
-    std::string path = UpperAnswer(s.p, Trimmed(RawText(s.p.Options.BltPath)), kBltPathPrompt);
+    std::string path =
+        UpperAnswer(s.p, core::TrimBlanks(RawText(s.p.Options.BltPath)), kBltPathPrompt);
     if (path.empty()) return false;
     if (path.back() != '\\') path += '\\';
     if (path.size() > s.p.Options.BltPath.size()) {
@@ -208,7 +207,7 @@ bool AskBltPath(Setup& s) {
 
 bool AskHomeFile(Setup& s, int kind, TextField<12> OptionsRecord::*field) {
   for (;;) {
-    const std::string name = UpperAnswer(s.p, Trimmed(RawText(s.p.Options.*field)), kind);
+    const std::string name = UpperAnswer(s.p, core::TrimBlanks(RawText(s.p.Options.*field)), kind);
     if (name.empty()) return false;
     const Found found = CheckExists(s.p, s.p.HomeDir + name);
     if (found == Found::kQuit) return false;
@@ -242,7 +241,7 @@ bool AskNumber(Setup& s, int kind, std::int16_t OptionsRecord::*field, int offer
 // again without a message.
 bool AskTime(Setup& s, int kind, TextField<5> OptionsRecord::*field) {
   for (;;) {
-    std::string proposal = Trimmed(RawText(s.p.Options.*field));
+    std::string proposal = core::TrimBlanks(RawText(s.p.Options.*field));
     if (proposal.empty()) proposal = kTimeOffer;
     const std::string time = UpperAnswer(s.p, proposal, kind);
     if (time.empty()) return false;
@@ -262,7 +261,7 @@ void AskUpgradeNumber(Setup& s) {
     const double number = answer.empty() ? 0 : ReadRoundedNumber(answer);
     if (number > kUpgradeLimit) {
       core::AlertBeep(s.p);
-      ShowStatus(s.p, core::GetTextLine(s.p, kUpgradeRefusalLine));
+      core::ShowStatus(s.p, core::GetTextLine(s.p, kUpgradeRefusalLine));
       continue;
     }
     const std::optional<std::int16_t> fitted = FitInt16(number);

@@ -56,8 +56,9 @@ double ReadRoundedNumber(std::string_view text) {
   // decimal point may be a comma.
   if (number[0] == '+') number.erase(0, 1);
   double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range) {
+  const std::from_chars_result read =
+      std::from_chars(number.data(), number.data() + number.size(), value);
+  if (read.ec == std::errc::result_out_of_range) {
     // Too large (or too small) for a double: the sign and the exponent tell
     // which.
     const bool tiny =
@@ -66,7 +67,6 @@ double ReadRoundedNumber(std::string_view text) {
     return number[0] == '-' ? -std::numeric_limits<double>::infinity()
                             : std::numeric_limits<double>::infinity();
   }
-  (void)end;
   return RoundHalfEven(value);
 }
 

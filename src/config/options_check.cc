@@ -7,13 +7,14 @@
 #include "base/helpers.h"
 #include "base/node_record.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/home.h"
 #include "config/node_setup.h"
 #include "config/options_file.h"
 #include "config/settings.h"
-#include "config/status_line.h"
 #include "config/text_library_open.h"
+#include "config/value_prompt.h"
 #include "errors/error_trap.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/program_exit.h"
@@ -36,7 +37,7 @@ constexpr std::array<int, 6> kMessageTail = {70, 71, 72, 73, 74, 77};
 
 // The value prompts (editor, viewer, saver minutes) and the toggles the first
 // run walks through, in order.
-constexpr std::array<int, 3> kFirstRunPrompts = {1, 4, 3};
+constexpr std::array<int, 3> kFirstRunPrompts = {kEditorPrompt, kViewerPrompt, kSaverMinutesPrompt};
 constexpr std::array<int, 7> kFirstRunToggles = {1, 2, 3, 4, 9, 10, 11};
 
 // Opening the node file read-only creates an empty one, so the node setup
@@ -67,9 +68,8 @@ bool AskFirstRun(core::Program& p, bool file_was_short) {
   s.Print(std::string(platform::kScreenCols, ' '), false);
   s.Locate(1, 10);
   s.Print(title, false);
-  ClearStatusLine(p);
-  return platform::ShowAlert(p.toolkit, {.mode = 4,
-                                         .text = message,
+  core::ClearStatusLine(p);
+  return platform::ShowAlert(p.toolkit, {.text = message,
                                          .inner = {7, 7, 20, 73},
                                          .buttons = {"Continue", "Quit", ""},
                                          .colors = {platform::kWhite, platform::kBlue},

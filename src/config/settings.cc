@@ -5,9 +5,9 @@
 
 #include "base/alert_beep.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/options_file.h"
-#include "config/status_line.h"
 #include "config/text_library_open.h"
 #include "platform/machine/colors.h"
 #include "platform/toolkit/toolkit.h"
@@ -26,17 +26,51 @@ constexpr int kTurnOnLine = 129;
 constexpr int kToneStatusLine = 132;
 constexpr int kToneStatusTail = 133;
 
-// One on/off setting: its flag and the library lines that say its state.
+// What a flip does to the clock on the screen.
+enum class ClockEffect {
+  kNone,
+  kSwitch,      // on or off as the new value says
+  kShowFormat,  // on in the new format, whatever the stored ClockOn says
+};
+
+// One on/off setting: its flag, the library lines that say its state, the
+// program-wide boolean that mirrors it, and for a clock format the other
+// format, which goes the other way: a 24-hour clock shows no seconds.
 struct Toggle {
   int n;
   OptionFlag flag;
   int on_line;
   int off_line;
+  bool core::Program::*program_wide = nullptr;
+  int partner = 0;  // 0: none
+  ClockEffect clock = ClockEffect::kNone;
 };
 
 constexpr Toggle kToggles[] = {
-    {1, kMemoryDisplay, 126, 128}, {2, kSoundOn, 130, 131},      {4, kSuperShell, 134, 135},
-    {9, kClockOn, 138, 139},       {10, kClock24Hour, 140, 141}, {11, kClockSeconds, 142, 143},
+    {.n = 1,
+     .flag = kMemoryDisplay,
+     .on_line = 126,
+     .off_line = 128,
+     .program_wide = &core::Program::MemoryDisplay},
+    {.n = 2,
+     .flag = kSoundOn,
+     .on_line = 130,
+     .off_line = 131,
+     .program_wide = &core::Program::SoundOn},
+    {.n = 4, .flag = kSuperShell, .on_line = 134, .off_line = 135},
+    {.n = 9, .flag = kClockOn, .on_line = 138, .off_line = 139, .clock = ClockEffect::kSwitch},
+    {.n = 10,
+     .flag = kClock24Hour,
+     .on_line = 140,
+     .off_line = 141,
+     .partner = kClockSeconds,
+     .clock = ClockEffect::kShowFormat},
+    {.n = 11,
+     .flag = kClockSeconds,
+     .on_line = 142,
+     .off_line = 143,
+     .partner = kClock24Hour,
+     .clock = ClockEffect::kShowFormat},
 };
 
 const Toggle* ToggleOf(int n) {
@@ -51,63 +85,29 @@ bool AskToTurn(core::Program& p, const Toggle& t, bool on) {
                                core::GetTextLine(p, on ? t.on_line : t.off_line) +
                                core::GetTextLine(p, on ? kTurnOffLine : kTurnOnLine);
   core::AlertBeep(p);
-  return platform::ShowAlert(p.toolkit, {.mode = 4,
-                                         .text = question,
+  return platform::ShowAlert(p.toolkit, {.text = question,
                                          .inner = {10, 15, 14, 65},
                                          .buttons = {"Yes", "No", ""},
                                          .colors = {platform::kBlack, platform::kWhite},
                                          .highlight = platform::kBrightWhite}) == 1;
 }
 
-void ConfigureMenuBarClock(core::Program& p) {
-  system::ConfigureClock(p.clock,
-                         {.hour24 = OptionFlagSet(p.Options, kClock24Hour) ? -1 : 0,
-                          .seconds = OptionFlagSet(p.Options, kClockSeconds) ? -1 : 0,
-                          .refresh_ticks = 9,
-                          .row = 1,
-                          .column = 70,
-                          .attribute = system::MakeAttribute(platform::kYellow, platform::kBlue),
-                          .write_mode = 0});
-}
-
 // The clock takes a new format only while it is off, so it is switched off,
 // set up and switched on again.
 void RestartClock(core::Program& p, bool on) {
   system::SwitchClock(p.clock, 0);
-  ConfigureMenuBarClock(p);
+  system::ConfigureMenuBarClock(p.clock, OptionFlagSet(p.Options, kClock24Hour),
+                                OptionFlagSet(p.Options, kClockSeconds));
   if (on) system::SwitchClock(p.clock, 1);
-}
-
-// Sets `flag` and clears `partner`, or the other way round when `flag` was
-// set: one clock format goes with the absence of the other.
-void FlipClockFormat(core::Program& p, OptionFlag flag, OptionFlag partner, bool was_set) {
-  SetOptionFlag(p.Options, flag, !was_set);
-  SetOptionFlag(p.Options, partner, was_set);
-  SaveOptions(p);
-  RestartClock(p, true);
 }
 
 void Flip(core::Program& p, const Toggle& t, bool was_on) {
   const bool on = !was_on;
-  switch (t.n) {
-    case 1:
-      p.MemoryDisplay = on;
-      break;
-    case 2:
-      p.SoundOn = on;
-      break;
-    case 10:
-      FlipClockFormat(p, kClock24Hour, kClockSeconds, was_on);
-      return;
-    case 11:
-      FlipClockFormat(p, kClockSeconds, kClock24Hour, was_on);
-      return;
-    default:
-      break;
-  }
+  if (t.program_wide != nullptr) p.*t.program_wide = on;
   SetOptionFlag(p.Options, t.flag, on);
+  if (t.partner != 0) SetOptionFlag(p.Options, t.partner, was_on);
   SaveOptions(p);
-  if (t.n == 9) RestartClock(p, on);
+  if (t.clock != ClockEffect::kNone) RestartClock(p, t.clock == ClockEffect::kShowFormat || on);
 }
 
 std::vector<std::string> ToneList() {
@@ -118,7 +118,8 @@ std::vector<std::string> ToneList() {
 
 void ChooseTone(core::Program& p) {
   const std::vector<std::string> tones = ToneList();
-  ShowStatus(p, core::GetTextLine(p, kToneStatusLine) + core::GetTextLine(p, kToneStatusTail));
+  core::ShowStatus(p,
+                   core::GetTextLine(p, kToneStatusLine) + core::GetTextLine(p, kToneStatusTail));
   core::AlertBeep(p);
   const int chosen =
       platform::ShowListBox(p.toolkit, {.items = tones,
@@ -130,7 +131,7 @@ void ChooseTone(core::Program& p) {
   if (chosen > 0) p.Options.SoundTone = static_cast<std::int16_t>(ToneOfEntry(chosen));
   SaveOptions(p);
   LoadOptions(p);
-  ClearStatusLine(p);
+  core::ClearStatusLine(p);
 }
 
 }  // namespace

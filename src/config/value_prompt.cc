@@ -8,9 +8,9 @@
 #include "base/alert_beep.h"
 #include "base/helpers.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/options_file.h"
-#include "config/status_line.h"
 #include "config/text_library_open.h"
 #include "errors/error_trap.h"
 #include "platform/dos/dos_path.h"
@@ -120,7 +120,7 @@ std::vector<std::string> MinutesList() {
 
 void ChooseSaverMinutes(core::Program& p) {
   if (p.Options.SaverMinutes <= 0) p.Options.SaverMinutes = kLongestSaverMinutes;
-  ShowStatus(p, core::GetTextLine(p, kMinutesStatusLine));
+  core::ShowStatus(p, core::GetTextLine(p, kMinutesStatusLine));
   const std::vector<std::string> items = MinutesList();
   core::AlertBeep(p);
   const std::string title = core::GetTextLine(p, kMinutesTitleLine);
@@ -141,6 +141,25 @@ std::string InitialText(core::Program& p, int kind, const std::string& proposal)
   return viewer.empty() ? std::string(kBuiltInViewer) : viewer;
 }
 
+// The kind's status line, its title and its texts in the open window.
+void ShowTexts(core::Program& p, const PromptLayout& layout) {
+  platform::Toolkit& tk = p.toolkit;
+  if (layout.status_line > 0) core::ShowStatus(p, core::GetTextLine(p, layout.status_line));
+  if (!layout.title.empty()) {
+    core::ShowStatus(p, std::string(layout.title));
+    platform::SetWindowCursor(tk, 1, 1);
+    platform::PrintInWindow(tk, platform::kPrintCentred, layout.title);
+  }
+  for (const PromptText& text : layout.texts) {
+    if (text.line == 0) continue;
+    platform::SetWindowColors(tk, text.hint_colours ? platform::kBlue : platform::kBlack,
+                              platform::kWhite);
+    platform::SetWindowCursor(tk, text.row, text.col);
+    platform::PrintInWindow(tk, platform::kPrintWrap, core::GetTextLine(p, text.line));
+  }
+  platform::SetWindowColors(tk, platform::kBlack, platform::kWhite);
+}
+
 // The window with its texts, field and button; false when it cannot open.
 bool OpenPrompt(core::Program& p, const PromptLayout& layout, const std::string& initial) {
   platform::Toolkit& tk = p.toolkit;
@@ -154,20 +173,7 @@ bool OpenPrompt(core::Program& p, const PromptLayout& layout, const std::string&
                                  .modal = platform::kYes})) {
     return false;
   }
-  if (layout.status_line > 0) ShowStatus(p, core::GetTextLine(p, layout.status_line));
-  if (!layout.title.empty()) {
-    ShowStatus(p, std::string(layout.title));
-    platform::SetWindowCursor(tk, 1, 1);
-    platform::PrintInWindow(tk, platform::kPrintCentred, layout.title);
-  }
-  for (const PromptText& text : layout.texts) {
-    if (text.line == 0) continue;
-    platform::SetWindowColors(tk, text.hint_colours ? platform::kBlue : platform::kBlack,
-                              platform::kWhite);
-    platform::SetWindowCursor(tk, text.row, text.col);
-    platform::PrintInWindow(tk, platform::kPrintWrap, core::GetTextLine(p, text.line));
-  }
-  platform::SetWindowColors(tk, platform::kBlack, platform::kWhite);
+  ShowTexts(p, layout);
   if (layout.boxed) platform::DrawWindowBox(tk, 1, 32, 3, 46);
   const EntryField& f = layout.field;
   platform::AddEditField(tk, {.handle = kEntryField,
@@ -255,7 +261,7 @@ std::string Prompt(core::Program& p, const std::string& proposal, int kind) {
     result = TakeEntry(p, kind, RunPrompt(p));
   }
   platform::CloseWindow(p.toolkit, kPromptWindow);
-  ClearStatusLine(p);
+  core::ClearStatusLine(p);
   if (StoresOption(kind)) SaveOptions(p);
   return result;
 }

@@ -24,9 +24,6 @@ namespace {
 
 constexpr std::int16_t kMainRoutineLocation = 66;
 constexpr std::string_view kZeroByteWord = "ZEROBYTE";
-constexpr int kClockRefreshTicks = 9;
-constexpr int kClockRow = 1;
-constexpr int kClockColumn = 70;
 
 // The tail with one leading "/" or "\" dropped.
 std::string WithoutSwitchChar(const std::string& tail) {
@@ -111,13 +108,7 @@ void FollowCommandLine(Program& p) {
 // place in the menu bar and in the format the sysop chose.
 void ConfigureMenuBarClock(Program& p) {
   const config::OptionFlags flags = config::LoadOptions(p);
-  system::ConfigureClock(p.clock, {.hour24 = flags[config::kClock24Hour] ? -1 : 0,
-                                   .seconds = flags[config::kClockSeconds] ? -1 : 0,
-                                   .refresh_ticks = kClockRefreshTicks,
-                                   .row = kClockRow,
-                                   .column = kClockColumn,
-                                   .attribute = system::MakeAttribute(14, 1),
-                                   .write_mode = 0});
+  system::ConfigureMenuBarClock(p.clock, flags[config::kClock24Hour], flags[config::kClockSeconds]);
 }
 
 void ShowMainScreen(Program& p) {

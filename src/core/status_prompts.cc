@@ -3,9 +3,9 @@
 #include <string>
 
 #include "base/alert_beep.h"
-#include "base/helpers.h"
 #include "base/mouse_sample.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/text_library_open.h"
 #include "platform/machine/keys.h"
@@ -13,21 +13,10 @@
 
 namespace lk::core {
 
-namespace {
-
-void PrintStatus(Program& p, std::string text) {
-  platform::Screen& s = p.machine.screen();
-  s.SetColor(platform::kBrightWhite, platform::kBlue);
-  s.Locate(25, 1);
-  s.Print(CenterText80(p, text), false);
-}
-
-}  // namespace
-
 void PressAnyKey(Program& p) {
   AlertBeep(p);
   const MouseSample reference = SampleMouse(p.toolkit);
-  PrintStatus(p, "Press a key to continue");
+  ShowStatus(p, "Press a key to continue");
   platform::Screen& s = p.machine.screen();
   for (int count = 1; count <= kPressAnyKeyCounts; ++count) {
     const std::string key = p.machine.InKey();
@@ -41,9 +30,7 @@ void PressAnyKey(Program& p) {
     }
     if (moved || !key.empty()) break;
   }
-  s.SetColor(platform::kBrightWhite, platform::kBlue);
-  s.Locate(25, 1);
-  s.Print(std::string(platform::kScreenCols, ' '), false);
+  ClearStatusLine(p);
 }
 
 PageAnswer WaitForPageKey(Program& p) {
@@ -53,7 +40,7 @@ PageAnswer WaitForPageKey(Program& p) {
   // Compared against the first reading, so a button held down when the page
   // opens turns it at once: holding the left button flips through the pages.
   MouseSample current;
-  PrintStatus(p, GetTextLine(p, kPagePromptLine));
+  ShowStatus(p, GetTextLine(p, kPagePromptLine));
   for (;;) {
     const std::string key = p.machine.InKey();
     if (key.size() == 1 && key[0] == platform::keys::kEsc) return kLeaveHelp;

@@ -1,5 +1,6 @@
 #include "system/clock.h"
 
+#include "platform/machine/colors.h"
 #include "platform/machine/screen.h"
 
 namespace lk::system {
@@ -12,6 +13,10 @@ constexpr std::uint32_t kHalfTicksPerMinute = 546;
 constexpr std::uint32_t kHalfTicksPerSecond = 9;
 constexpr int kDefaultRefresh = 9;
 constexpr int kLongestRefresh = 255;
+
+constexpr int kMenuBarClockRefresh = 9;
+constexpr int kMenuBarClockRow = 1;
+constexpr int kMenuBarClockColumn = 70;
 
 std::uint8_t LowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
@@ -92,6 +97,16 @@ void ConfigureClock(Clock& c, const ClockSetup& setup) {
   if (c.row == 0 && c.column == 0) c.row = 1;
 }
 
+void ConfigureMenuBarClock(Clock& c, bool hour24, bool seconds) {
+  ConfigureClock(c, {.hour24 = hour24 ? -1 : 0,
+                     .seconds = seconds ? -1 : 0,
+                     .refresh_ticks = kMenuBarClockRefresh,
+                     .row = kMenuBarClockRow,
+                     .column = kMenuBarClockColumn,
+                     .attribute = MakeAttribute(platform::kYellow, platform::kBlue),
+                     .write_mode = 0});
+}
+
 void SwitchClock(Clock& c, int on) {
   if (on != 0 && !c.installed) {
     if (c.column == 0) c.column = LowByte(platform::kScreenCols - c.width);
@@ -122,10 +137,6 @@ void WaitTicks(Clock& c, int n) {
   c.machine.WaitTicks(n);
 }
 
-std::uint8_t MakeAttribute(int fore, int back) {
-  // Formed as an integer and handed on as its low byte, as the clock's
-  // attribute argument is.
-  return LowByte((fore & 15) + 16 * (back & 15) + ((fore & 16) != 0 ? 128 : 0));
-}
+std::uint8_t MakeAttribute(int fore, int back) { return platform::MakeAttributeByte(fore, back); }
 
 }  // namespace lk::system

@@ -63,6 +63,11 @@ struct ClockSetup {
 // from the next switch-on.
 void ConfigureClock(Clock& c, const ClockSetup& setup);
 
+// The clock of the menu bar: row 1 from column 70, yellow on blue, redrawn
+// every 9 ticks, in the 24-hour or 12-hour format and with or without seconds
+// as the two settings say. Start-up and the clock settings both set it up so.
+void ConfigureMenuBarClock(Clock& c, bool hour24, bool seconds);
+
 // Non-zero: start the tick handler unless it runs. Zero: stop it if it runs
 // and blank the clock's cells. Switching twice the same way does nothing.
 void SwitchClock(Clock& c, int on);

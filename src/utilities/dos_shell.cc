@@ -58,8 +58,7 @@ void ReportNotStarted(core::Program& p, const platform::DosError& e) {
   reason.resize(std::min<std::size_t>(reason.size(), kAlertWidth - 2));
   core::AlertBeep(p);
   const std::string text = std::string(kNotStarted) + "|" + reason;
-  platform::ShowAlert(p.toolkit, {.mode = 4,
-                                  .text = text,
+  platform::ShowAlert(p.toolkit, {.text = text,
                                   .inner = kAlertInside,
                                   .colors = {platform::kBrightWhite, platform::kRed},
                                   .highlight = platform::kYellow});

@@ -9,7 +9,9 @@
 #include "base/alert_beep.h"
 #include "base/helpers.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "config/options_file.h"
+#include "config/value_prompt.h"
 #include "errors/error_trap.h"
 #include "platform/dos/child_programs.h"
 #include "platform/dos/dos_error.h"
@@ -39,14 +41,10 @@ constexpr int kSpecificationField = 1;
 constexpr int kOkButton = 1;
 constexpr int kQuitButton = 2;
 constexpr int kMaxSpecification = 52;
-constexpr std::string_view kBuiltInViewer = "@INT";
-constexpr std::string_view kBadPath = "You selected a Non-Valad Path\\FileName.";
-constexpr std::string_view kNoMatch = "No match to your file specification could be found.";
 // The alerts: the choice and the delete question over the list's place, the
-// error messages a little narrower.
+// message of no match one row lower.
 constexpr platform::Rect kChoiceBox = {10, 10, 13, 70};
 constexpr platform::Rect kNoMatchBox = {10, 10, 12, 70};
-constexpr platform::Rect kBadPathBox = {10, 15, 12, 62};
 
 enum Choice : int { kEdit = 1, kView = 2, kDelete = 3 };
 
@@ -61,13 +59,6 @@ int FocusedButton(int focus) {
 
 // How one pass of the dialog ended.
 enum class PassEnd { kAgain, kDone };
-
-void StatusRow(core::Program& p, std::string text) {
-  platform::Screen& s = p.machine.screen();
-  s.Locate(platform::kScreenRows, 1);
-  s.SetColor(kBrightWhite, kBlue);
-  s.Print(core::CenterText80(p, text), false);
-}
 
 void OpenEntryWindow(core::Program& p) {
   platform::Toolkit& tk = p.toolkit;
@@ -149,7 +140,7 @@ std::optional<std::string> ReadSpecification(core::Program& p) {
 // The program's exit status means nothing here: an editor reports its own
 // troubles to the sysop.
 void RunExternal(core::Program& p, std::string_view program, const std::string& path) {
-  StatusRow(p, "");
+  core::ClearStatusLine(p);
   platform::Screen& s = p.machine.screen();
   const platform::CellArray saved = s.Cells();
   const platform::TerminalHandover handover{[&p] { p.machine.ReleaseTerminal(); },
@@ -159,13 +150,13 @@ void RunExternal(core::Program& p, std::string_view program, const std::string& 
 }
 
 bool BuiltInViewer(const core::Program& p) {
-  return platform::AsciiUpper(config::RawText(p.Options.ViewerProgram)).find(kBuiltInViewer) !=
-         std::string::npos;
+  return platform::AsciiUpper(config::RawText(p.Options.ViewerProgram))
+             .find(config::kBuiltInViewer) != std::string::npos;
 }
 
 void Delete(core::Program& p, const std::string& path) {
   platform::Toolkit& tk = p.toolkit;
-  StatusRow(p, "Delete Selected File - ESC to Quit");
+  core::ShowStatus(p, "Delete Selected File - ESC to Quit");
   core::AlertBeep(p);
   const std::string question = "Delete File?|" + path;
   const int answer = platform::ShowAlert(tk, {.text = question,
@@ -179,7 +170,8 @@ void Delete(core::Program& p, const std::string& path) {
   }
   bool not_deleted = false;
   core::KillIfExists(p, path, not_deleted);
-  StatusRow(p, not_deleted ? "Selected File was NOT deleted." : "Selected File has been deleted.");
+  core::ShowStatus(
+      p, not_deleted ? "Selected File was NOT deleted." : "Selected File has been deleted.");
   const std::string message = (not_deleted ? "Error deleting file:|" : "File deleted:|") + path;
   core::AlertBeep(p);
   platform::ShowAlert(tk, {.text = message,
@@ -189,23 +181,23 @@ void Delete(core::Program& p, const std::string& path) {
   p.files.CloseAll();
 }
 
-// From the search on: everything that can fail here is the sysop's choice of
-// a path or of a program, which the dialog's own handler reports.
-PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
+// The matches sorted by name in a list; the chosen file's path, or nothing
+// when nothing matched (the sysop is told) or the sysop cancelled.
+std::optional<std::string> ChooseFile(core::Program& p, const std::string& specification) {
   platform::Toolkit& tk = p.toolkit;
   std::vector<std::string> names = MatchingNames(p, specification);
   if (names.empty()) {
     core::AlertBeep(p);
-    platform::ShowAlert(tk, {.text = kNoMatch,
+    platform::ShowAlert(tk, {.text = kNoMatchText,
                              .inner = kNoMatchBox,
                              .buttons = {"OK", "", ""},
                              .colors = {kWhite, kRed},
                              .highlight = kBrightWhite});
-    return PassEnd::kDone;
+    return std::nullopt;
   }
   const int listed = static_cast<int>(names.size());
   SortNames(names, listed, false);
-  StatusRow(p, "Edit / View / Delete Selected File - ESC to Quit");
+  core::ShowStatus(p, "Edit / View / Delete Selected File - ESC to Quit");
   core::AlertBeep(p);
   const int chosen = platform::ShowListBox(tk, {.items = names,
                                                 .count = listed,
@@ -213,19 +205,21 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
                                                 .title = "File List",
                                                 .colors = {kBrightWhite, kBlue},
                                                 .highlight = kLightCyan});
-  if (chosen == 0) return PassEnd::kDone;
-
+  if (chosen == 0) return std::nullopt;
   // The name stays as the search found it: of two host names that differ only
   // in case, the one chosen is the one the programs must open.
-  const std::string path = platform::AsciiUpper(SpecDirectory(specification)) +
-                           names[static_cast<std::size_t>(chosen - 1)];
+  return platform::AsciiUpper(SpecDirectory(specification)) +
+         names[static_cast<std::size_t>(chosen - 1)];
+}
+
+PassEnd ActOnFile(core::Program& p, const std::string& path) {
   core::AlertBeep(p);
   const std::string question = "Edit or View File:|" + path;
-  const int action = platform::ShowAlert(tk, {.text = question,
-                                              .inner = kChoiceBox,
-                                              .buttons = {"Edit", "View", "Delete"},
-                                              .colors = {kBlack, kWhite},
-                                              .highlight = kBrightWhite});
+  const int action = platform::ShowAlert(p.toolkit, {.text = question,
+                                                     .inner = kChoiceBox,
+                                                     .buttons = {"Edit", "View", "Delete"},
+                                                     .colors = {kBlack, kWhite},
+                                                     .highlight = kBrightWhite});
   switch (action) {
     case kEdit:
       RunExternal(p, config::RawText(p.Options.EditorProgram), path);
@@ -247,15 +241,16 @@ PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
   }
 }
 
+// From the search on: everything that can fail here is the sysop's choice of
+// a path or of a program, which the dialog's own handler reports.
+PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
+  const std::optional<std::string> path = ChooseFile(p, specification);
+  return path ? ActOnFile(p, *path) : PassEnd::kDone;
+}
+
 void ReportBadPath(core::Program& p) {
   platform::CloseWindow(p.toolkit, kEntryWindow);
-  core::AlertBeep(p);
-  platform::ShowAlert(p.toolkit, {.text = kBadPath,
-                                  .inner = kBadPathBox,
-                                  .buttons = {"OK", "", ""},
-                                  .colors = {kWhite, kRed},
-                                  .highlight = kBrightWhite});
-  p.files.CloseAll();
+  ReportBadSpecification(p);
 }
 
 PassEnd RunPass(core::Program& p) {

@@ -2,8 +2,11 @@
 
 #include <cctype>
 
+#include "base/alert_beep.h"
 #include "base/program.h"
 #include "platform/dos/dos_files.h"
+#include "platform/machine/colors.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace lk::utilities {
 
@@ -14,6 +17,16 @@ std::vector<std::string> MatchingNames(core::Program& p, std::string_view specif
     names.push_back(std::move(*name));
   }
   return names;
+}
+
+void ReportBadSpecification(core::Program& p) {
+  core::AlertBeep(p);
+  platform::ShowAlert(p.toolkit, {.text = "You selected a Non-Valad Path\\FileName.",
+                                  .inner = {10, 15, 12, 62},
+                                  .buttons = {"OK", "", ""},
+                                  .colors = {platform::kWhite, platform::kRed},
+                                  .highlight = platform::kBrightWhite});
+  p.files.CloseAll();
 }
 
 int CountMatches(core::Program& p, std::string_view specification) {

@@ -36,6 +36,14 @@ std::vector<std::string> MatchingNames(core::Program& p, std::string_view specif
 // The number of those names.
 int CountMatches(core::Program& p, std::string_view specification);
 
+// What both say when a specification matches nothing.
+inline constexpr std::string_view kNoMatchText =
+    "No match to your file specification could be found.";
+
+// The alert both show when a search or a file named by the specification
+// fails (an unmapped drive, a malformed name); every file is closed after.
+void ReportBadSpecification(core::Program& p);
+
 // The part of the specification to put before a listed name: up to and
 // including its last backslash (or slash, which the file layer reads as one);
 // without either, a leading drive letter and colon; otherwise "".

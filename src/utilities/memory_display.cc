@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "base/program.h"
 #include "base/text_library.h"
@@ -42,20 +43,35 @@ void PrintAt(core::Program& p, int row, int col, const std::string& text) {
   s.Print(text, false);
 }
 
+// The box: text library lines without their leading blanks (200 twice).
+struct BoxLine {
+  int row, col, line;
+};
+constexpr BoxLine kBoxLines[] = {{20, 50, 199}, {21, 50, 200}, {22, 50, 200}, {23, 50, 201}};
+
+// A figure right after its label, the label line as it stands.
+struct PanelFigure {
+  int row, col, label_line;
+  std::string (*value)(core::Program& p);
+};
+constexpr PanelFigure kFigures[] = {
+    {21, 60, 202, [](core::Program& p) { return ExpandedValueText(QueryExpandedMemory(p)); }},
+    {22, 57, 203,
+     [](core::Program& p) {
+       return ConventionalValueText(p.probes.ConventionalBytesFree() / 1024);
+     }},
+};
+
 void DrawPanel(core::Program& p) {
   Step([&] { config::OpenTextLibrary(p); });
   p.machine.screen().SetColor(platform::kWhite, platform::kRed);
-  Step([&] { PrintAt(p, 20, 50, core::GetTextLineLeftTrimmed(p, 199)); });
-  Step([&] { PrintAt(p, 21, 50, core::GetTextLineLeftTrimmed(p, 200)); });
-  Step([&] { PrintAt(p, 22, 50, core::GetTextLineLeftTrimmed(p, 200)); });
-  Step([&] { PrintAt(p, 23, 50, core::GetTextLineLeftTrimmed(p, 201)); });
-  Step([&] { PrintAt(p, 21, 60, core::GetTextLine(p, 202)); });
-  p.machine.screen().Print(Figure([&] { return ExpandedValueText(QueryExpandedMemory(p)); }),
-                           false);
-  Step([&] { PrintAt(p, 22, 57, core::GetTextLine(p, 203)); });
-  p.machine.screen().Print(
-      Figure([&] { return ConventionalValueText(p.probes.ConventionalBytesFree() / 1024); }),
-      false);
+  for (const BoxLine& b : kBoxLines) {
+    Step([&] { PrintAt(p, b.row, b.col, core::GetTextLineLeftTrimmed(p, b.line)); });
+  }
+  for (const PanelFigure& f : kFigures) {
+    Step([&] { PrintAt(p, f.row, f.col, core::GetTextLine(p, f.label_line)); });
+    p.machine.screen().Print(Figure([&] { return f.value(p); }), false);
+  }
 }
 
 }  // namespace

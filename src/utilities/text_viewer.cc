@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "base/alert_beep.h"
 #include "base/error_state.h"
 #include "base/helpers.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "base/text_library.h"
 #include "config/options_file.h"
 #include "config/text_library_open.h"
@@ -130,13 +133,6 @@ void ScanBlock(std::string_view block, std::int64_t base, LineScan& scan, LineTa
   }
 }
 
-void PrintStatusLine(core::Program& p, std::string text, int fore, int back) {
-  platform::Screen& s = p.machine.screen();
-  s.SetColor(fore, back);
-  s.Locate(platform::kScreenRows, 1);
-  s.Print(core::CenterText80(p, text), false);
-}
-
 // A host path can be longer than the part FileExists looks at, and such a
 // file must not be reported missing.
 bool FileThere(core::Program& p, const std::string& name) {
@@ -199,42 +195,47 @@ void DrawStatus(core::Program& p, const View& v) {
   platform::SetWindowColors(tk, kYellow, kBlue);
 }
 
-// Reads the mouse's buttons again, keeping the cell of the first reading.
-void ReadButtons(core::Program& p, int& left, int& right) {
-  int x = 0, y = 0;
-  platform::ReadMouseState(p.toolkit, left, right, x, y);
+// The frame lines a held left button pages or scrolls on, in the order they
+// are tried: a later match replaces an earlier one.
+struct FrameHit {
+  bool on_row;  // the line is a row of the frame, else a column
+  int line;
+  int scan;  // the key it stands for
+};
+constexpr FrameHit kFrameHits[] = {
+    {true, kBottomFrameRow, keys::kPgDn},
+    {true, kTopFrameRow, keys::kPgUp},
+    {false, kLeftFrameCol, keys::kLeft},
+    {false, kRightFrameCol, keys::kRight},
+};
+
+// A button held at (x, y) stands for a key after six ticks, so a held
+// button repeats. The cell is the first reading's; each hit reads the
+// buttons again, and the next test sees that reading. A right button ends
+// the viewer; without a hit the keyboard's `key` stays.
+std::string HeldButtonKey(core::Program& p, int x, int y, int left, int right, std::string key) {
+  system::WaitTicks(p.clock, kMouseRepeatTicks);
+  const int row = y / platform::kMouseUnitsPerCell + 1;
+  const int col = x / platform::kMouseUnitsPerCell + 1;
+  for (const FrameHit& hit : kFrameHits) {
+    if (left == 0 || (hit.on_row ? row : col) != hit.line) continue;
+    key = keys::Extended(hit.scan);
+    int ignored_x = 0, ignored_y = 0;
+    platform::ReadMouseState(p.toolkit, left, right, ignored_x, ignored_y);
+  }
+  if (right != 0) key = std::string(1, keys::kEsc);
+  return key;
 }
 
-// The next key, from the keyboard or from a button held on the frame; a
-// held button repeats every six ticks. Redraws the status on every pass.
+// The next key, from the keyboard or from a button held on the frame.
+// Redraws the status on every pass.
 std::string NextKey(core::Program& p, const View& v) {
   for (;;) {
     std::string key = p.machine.InKey();
     DrawStatus(p, v);
     int left = 0, right = 0, x = 0, y = 0;
     platform::ReadMouseState(p.toolkit, left, right, x, y);
-    if (left != 0 || right != 0) {
-      system::WaitTicks(p.clock, kMouseRepeatTicks);
-      const int row = y / platform::kMouseUnitsPerCell + 1;
-      const int col = x / platform::kMouseUnitsPerCell + 1;
-      if (row == kBottomFrameRow && left != 0) {
-        key = keys::Extended(keys::kPgDn);
-        ReadButtons(p, left, right);
-      }
-      if (row == kTopFrameRow && left != 0) {
-        key = keys::Extended(keys::kPgUp);
-        ReadButtons(p, left, right);
-      }
-      if (col == kLeftFrameCol && left != 0) {
-        key = keys::Extended(keys::kLeft);
-        ReadButtons(p, left, right);
-      }
-      if (col == kRightFrameCol && left != 0) {
-        key = keys::Extended(keys::kRight);
-        ReadButtons(p, left, right);
-      }
-      if (right != 0) key = std::string(1, keys::kEsc);
-    }
+    if (left != 0 || right != 0) key = HeldButtonKey(p, x, y, left, right, std::move(key));
     if (!key.empty()) return key;
   }
 }
@@ -293,7 +294,7 @@ void Show(core::Program& p, const std::string& file_name) {
     p.files.CloseAll();
     return;
   }
-  PrintStatusLine(p, "Loading...", kBrightWhite + platform::kBlink, kBlue);
+  core::ShowStatusIn(p, "Loading...", {kBrightWhite + platform::kBlink, kBlue});
   OpenViewerWindow(p, file_name);
   View v;
   v.height = platform::WindowRowCount(p.toolkit, kViewerWindow);
@@ -301,7 +302,7 @@ void Show(core::Program& p, const std::string& file_name) {
   p.files.Open(kViewerChannel, file_name, platform::OpenMode::kInput, platform::Access::kRead);
   v.table = LoadLineTable(p.files, kViewerChannel);
   v.lines = static_cast<int>(v.table.starts.size());
-  PrintStatusLine(p, std::string(kKeyHelp), kBrightWhite, kBlue);
+  core::ShowStatus(p, std::string(kKeyHelp));
   core::AlertBeep(p);
   Page(p, v);
   p.files.Close(kViewerChannel);

@@ -7,6 +7,7 @@
 #include "base/alert_beep.h"
 #include "base/helpers.h"
 #include "base/program.h"
+#include "base/status_line.h"
 #include "config/home.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
@@ -21,8 +22,6 @@ namespace lk::utilities {
 namespace {
 
 constexpr std::string_view kTitle = "Lanternkit v1.0   Zero Byte File Utility";
-constexpr std::string_view kNoMatch = "No match to your file specification could be found.";
-constexpr std::string_view kBadPath = "You selected a Non-Valad Path\\FileName.";
 // About one second to read a message before the program ends.
 constexpr int kPauseTicks = 18;
 constexpr int kLogTop = 3;
@@ -39,7 +38,7 @@ void PrintCentred(core::Program& p, std::string text, bool line_end) {
   s.Clear();
   core::AlertBeep(p);
   s.Print("FileSpec = " + specification, true);
-  s.Print(kNoMatch, true);
+  s.Print(kNoMatchText, true);
   system::WaitTicks(p.clock, kPauseTicks);
   p.files.CloseAll();
   platform::EndProgram(kZeroByteNoMatchExitCode);
@@ -53,8 +52,7 @@ void PaintFrame(core::Program& p) {
   s.SetColor(platform::kBrightWhite, platform::kBlue);
   s.Locate(1, 1);
   PrintCentred(p, std::string(kTitle), false);
-  s.Locate(platform::kScreenRows, 1);
-  PrintCentred(p, "", false);
+  core::ClearStatusLine(p);
   s.SetColor(platform::kYellow, platform::kBlack);
   s.SetTextArea(kLogTop, kLogBottom);
 }
@@ -89,9 +87,7 @@ void EmptyInPlace(core::Program& p, const std::string& path) {
   p.files.CloseAll();
   s.Print("", true);
   s.SetTextArea(1, platform::kScreenRows);
-  s.SetColor(platform::kBrightWhite, platform::kBlue);
-  s.Locate(platform::kScreenRows, 1);
-  PrintCentred(p, "Done!", false);
+  core::ShowStatus(p, "Done!");
   system::WaitTicks(p.clock, kPauseTicks);
   system::WaitTicks(p.clock, kPauseTicks);
   platform::EndProgram(0);
@@ -101,14 +97,7 @@ void EmptyInPlace(core::Program& p, const std::string& path) {
 // whole screen scrolls again for whatever the caller shows next.
 void ReportFailure(core::Program& p) {
   p.machine.screen().SetTextArea(1, platform::kScreenRows);
-  core::AlertBeep(p);
-  platform::ShowAlert(p.toolkit, {.mode = platform::kPrintCentred,
-                                  .text = kBadPath,
-                                  .inner = {10, 15, 12, 62},
-                                  .buttons = {"OK", "", ""},
-                                  .colors = {platform::kWhite, platform::kRed},
-                                  .highlight = platform::kBrightWhite});
-  p.files.CloseAll();
+  ReportBadSpecification(p);
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ using testing::ConfigSession;
 using testing::kEnter;
 using testing::TestLine;
 
+// The window's lines, and its headings after a divider.
+constexpr std::uint8_t kBlackOnWhite =
+    platform::MakeAttributeByte(platform::kBlack, platform::kWhite);
+constexpr std::uint8_t kBlueOnWhite =
+    platform::MakeAttributeByte(platform::kBlue, platform::kWhite);
+
 TEST(ConfigStatusTest, TheVersionRowFollowsOs2ThenDosThen4Dos) {
   struct Case {
     system::Version dos, four_dos;
@@ -97,13 +103,14 @@ TEST_F(StatusScreenTest, EverySettingAndProbeStandsInItsPlace) {
 
   EXPECT_EQ(seen.Text(4, 4, 1), "╔"_cp437);
   EXPECT_EQ(seen.Text(21, 76, 1), "╝"_cp437);
-  EXPECT_EQ(seen.AttrAt(4, 4), 0x70);
+  EXPECT_EQ(seen.AttrAt(4, 4), kBlackOnWhite);
   const std::string heading = " Lanternkit Configuration Information ";
   const std::string top = seen.Text(4, 5, 71);
   const std::size_t left = top.find(heading);
   ASSERT_NE(left, std::string::npos) << top;
   EXPECT_LE(std::abs(static_cast<int>(left) - (71 - static_cast<int>(heading.size())) / 2), 1);
-  EXPECT_EQ(seen.AttrAt(4, 5 + static_cast<int>(left)), 0x74);
+  EXPECT_EQ(seen.AttrAt(4, 5 + static_cast<int>(left)),
+            platform::MakeAttributeByte(platform::kRed, platform::kWhite));
 
   struct Expected {
     int row, col;
@@ -111,23 +118,23 @@ TEST_F(StatusScreenTest, EverySettingAndProbeStandsInItsPlace) {
     std::uint8_t attr;
   };
   const Expected rows[] = {
-      {1, 30, " Environment ", 0x71},
-      {2, 2, "Share/Novell override is On", 0x70},
-      {3, 2, "Lanternkit Path = C:\\LK\\", 0x70},
-      {4, 20, "(Found in SET varible)", 0x70},
-      {5, 28, " Configuration ", 0x71},
-      {6, 2, "Super Shell is On", 0x70},
-      {7, 2, "Clock Display is On", 0x70},
-      {8, 2, "Clock Seconds is Off", 0x70},
-      {9, 2, "Clock is in 24 Hour format", 0x70},
-      {6, 37, "Sound is On", 0x70},
-      {8, 37, "Memory Display is Off", 0x70},
-      {9, 37, "Extended logging is On", 0x70},
-      {10, 31, " System ", 0x71},
-      {11, 2, " Novell is detected", 0x70},
-      {12, 2, " DOS Share is detected", 0x70},
-      {13, 2, " DesQview version 2.26 detected", 0x70},
-      {14, 2, " DOS version 6.22 detected", 0x70},
+      {1, 30, " Environment ", kBlueOnWhite},
+      {2, 2, "Share/Novell override is On", kBlackOnWhite},
+      {3, 2, "Lanternkit Path = C:\\LK\\", kBlackOnWhite},
+      {4, 20, "(Found in SET varible)", kBlackOnWhite},
+      {5, 28, " Configuration ", kBlueOnWhite},
+      {6, 2, "Super Shell is On", kBlackOnWhite},
+      {7, 2, "Clock Display is On", kBlackOnWhite},
+      {8, 2, "Clock Seconds is Off", kBlackOnWhite},
+      {9, 2, "Clock is in 24 Hour format", kBlackOnWhite},
+      {6, 37, "Sound is On", kBlackOnWhite},
+      {8, 37, "Memory Display is Off", kBlackOnWhite},
+      {9, 37, "Extended logging is On", kBlackOnWhite},
+      {10, 31, " System ", kBlueOnWhite},
+      {11, 2, " Novell is detected", kBlackOnWhite},
+      {12, 2, " DOS Share is detected", kBlackOnWhite},
+      {13, 2, " DesQview version 2.26 detected", kBlackOnWhite},
+      {14, 2, " DOS version 6.22 detected", kBlackOnWhite},
   };
   for (const Expected& e : rows) {
     EXPECT_EQ(At(seen, e.row, e.col, static_cast<int>(e.text.size())), e.text) << e.row;

@@ -9,7 +9,9 @@
 #include "base/helpers.h"
 #include "base/node_record.h"
 #include "config_session.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
+#include "platform/machine/program_exit.h"
 
 namespace lk::config {
 namespace {
@@ -35,7 +37,9 @@ std::string NodeBytes(int n, const std::string& path, const std::string& reserve
   return bytes + "PCB";
 }
 
-const std::string kNo = kTab + kEnter;  // the second button of a Yes/No alert
+constexpr std::uint8_t kErrorRed = platform::MakeAttributeByte(
+    platform::kBrightWhite, platform::kRed);  // the status line's errors
+const std::string kNo = kTab + kEnter;        // the second button of a Yes/No alert
 // Answers that type a new value into a prompt's field.
 std::string Type(const std::string& text) { return ClearField() + text + kEnter; }
 
@@ -118,7 +122,7 @@ TEST_F(NodeSetupTest, AFileShorterThanARecordCountsAsEmptyAndProposesPcbN) {
   s.Answers({kEsc, kEnter, kEnter, kEsc});
   Run();
   EXPECT_TRUE(s.seen.contains("C:\\PCB1  "));
-  EXPECT_EQ(NodeFile(), NodeBytes(1, "C:\\PCB1", "C:") + "");
+  EXPECT_EQ(NodeFile(), NodeBytes(1, "C:\\PCB1", "C:"));
 }
 
 // An empty answer (or Esc) ends the node list and leaves that node and every
@@ -175,7 +179,7 @@ TEST_F(NodeSetupTest, AMissingPcboardDatTakesTheNotFoundRoad) {
     const platform::Screen& shown = s.Seen("< Continue >");
     EXPECT_TRUE(shown.Find("Path/File Not Found!"));
     EXPECT_EQ(shown.RowText(25), StatusRow(error));
-    EXPECT_EQ(shown.AttrAt(25, 1), 0x4F);
+    EXPECT_EQ(shown.AttrAt(25, 1), kErrorRed);
     EXPECT_TRUE(shown.Find("< Continue >"));
     EXPECT_TRUE(shown.Find("< Quit >"));
     ASSERT_GE(s.host.tones().size(), 3u);
@@ -186,6 +190,25 @@ TEST_F(NodeSetupTest, AMissingPcboardDatTakesTheNotFoundRoad) {
     ASSERT_NE(first + 1, t.end());
     EXPECT_EQ((first + 1)->hertz, 1000);
   }
+}
+
+// A failure on the node file after a node's PCBoard.dat was checked is the
+// node file's: the trap names Lantkit.cfg, not the PCBoard.dat before it.
+TEST_F(NodeSetupTest, AFailureOnTheNodeFileNamesTheNodeFile) {
+  WriteNodeFile("");
+  s.Answers({kEsc, kEnter});  // node 1 added, C:\PCB1 taken as proposed
+  // The channel goes while the prompt waits, so writing the record fails.
+  s.machine.SetTickHandler([this] {
+    if (s.screen().Find("C:\\PCB1  ")) s.files.Close(kNodeSetupChannel);
+  });
+  int code = -1;
+  try {
+    NodeSetup(s.p);
+  } catch (const platform::ProgramExit& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, platform::dos_code::kBadChannel);
+  EXPECT_EQ(s.p.errors.ErrorLines[1], "C:\\LK\\Lantkit.cfg");
 }
 
 // The tones of a missing file sound even with the sound switched off.
@@ -367,7 +390,7 @@ TEST_F(NodeSetupTest, NumbersBeyondSixteenBitsAreRefusedAndAskedAgain) {
   EXPECT_EQ(s.Record().SetupNumber1, 30000);
   const platform::Screen& shown = s.Seen(refusal);
   EXPECT_EQ(shown.RowText(25), StatusRow(refusal));
-  EXPECT_EQ(shown.AttrAt(25, 1), 0x4F);
+  EXPECT_EQ(shown.AttrAt(25, 1), kErrorRed);
 }
 
 TEST_F(NodeSetupTest, SetupNumber2IsOffered24WhileNoneIsStored) {

@@ -115,16 +115,16 @@ TEST_F(OptionsCheckTest, TheFirstRunAlertShowsItsTitleAndJoinedMessage) {
     }
   });
   // What start-up leaves on row 1 is blanked before the title goes there.
-  h.screen().SetColor(15, 0);
+  h.screen().SetColor(platform::kBrightWhite, platform::kBlack);
   h.screen().Locate(1, 1);
   h.screen().Print("Initalizing...", true);
   h.host.KeyAt(2, "\r");
   EscThroughTheFirstRunDialogs();
   EXPECT_EQ(Check(), std::nullopt);
   EXPECT_EQ(title_row, std::string(9, ' ') + "line 68" + std::string(64, ' '));
-  EXPECT_EQ(title_attr, 0x1F);
+  EXPECT_EQ(title_attr, platform::MakeAttributeByte(platform::kBrightWhite, platform::kBlue));
   EXPECT_EQ(status_row, std::string(80, ' '));
-  EXPECT_EQ(status_attr, 0x1F);
+  EXPECT_EQ(status_attr, platform::MakeAttributeByte(platform::kBrightWhite, platform::kBlue));
   ASSERT_FALSE(alert_text.empty());
   EXPECT_NE(alert_text.find("line 69line 70line 71"), std::string::npos) << alert_text;
   EXPECT_NE(alert_text.find("Quit"), std::string::npos);

@@ -156,7 +156,7 @@ TEST(SettingToggleTest, TheClockFollowsAtOnce) {
     EXPECT_EQ(s.p.clock.seconds_shown, c.seconds_after) << c.n;
     EXPECT_EQ(s.p.clock.row, 1);
     EXPECT_EQ(s.p.clock.column, 70);
-    EXPECT_EQ(s.p.clock.attribute, 0x1E);
+    EXPECT_EQ(s.p.clock.attribute, platform::MakeAttributeByte(platform::kYellow, platform::kBlue));
     EXPECT_EQ(OptionFlagSet(s.Record(), kClockOn), c.n == 9 ? !c.clock_on : c.clock_on);
     if (!c.installed_after) {
       EXPECT_EQ(s.screen().Text(1, 70, 10), std::string(10, ' ')) << "switched off: blanked";

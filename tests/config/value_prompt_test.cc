@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/status_line.h"
+#include "base/status_line.h"
 #include "config_session.h"
 #include "platform/machine/cp437.h"
 
@@ -27,10 +27,12 @@ using testing::kUp;
 using testing::TestLine;
 using testing::ValidRecord;
 
-constexpr std::uint8_t kFieldRed = 0x4F;     // 15 on 4
-constexpr std::uint8_t kWindowBlack = 0x70;  // 0 on 7
-constexpr std::uint8_t kHintBlue = 0x71;     // 1 on 7
-constexpr std::uint8_t kFrameRed = 0x74;     // 4 on 7
+using platform::MakeAttributeByte;
+constexpr std::uint8_t kFieldRed = MakeAttributeByte(platform::kBrightWhite, platform::kRed);
+constexpr std::uint8_t kWindowBlack = MakeAttributeByte(platform::kBlack, platform::kWhite);
+constexpr std::uint8_t kHintBlue = MakeAttributeByte(platform::kBlue, platform::kWhite);
+constexpr std::uint8_t kFrameRed = MakeAttributeByte(platform::kRed, platform::kWhite);
+constexpr std::uint8_t kStatusBlue = MakeAttributeByte(platform::kBrightWhite, platform::kBlue);
 
 struct Rect {
   int row1, col1, row2, col2;
@@ -69,7 +71,7 @@ TEST_P(PromptPlacesTest, WindowTextsFieldAndButtonStandInTheirPlaces) {
   StoreText(r.EditorProgram, "  edit  ");
   StoreText(r.ViewerProgram, "");
   s.WriteRecord(r);
-  ShowStatus(s.p, "what the caller showed");
+  core::ShowStatus(s.p, "what the caller showed");
   s.Watch({"< OK >"});
   s.Answer(kEsc);
   ValuePrompt(s.p, "PROPOSAL", c.kind);
@@ -86,7 +88,7 @@ TEST_P(PromptPlacesTest, WindowTextsFieldAndButtonStandInTheirPlaces) {
   EXPECT_EQ(seen.Text(w.row1 - 1, w.col1 + 1, 3), "[■]"_cp437) << "closable";
   const std::string status = c.status.empty() ? "what the caller showed" : c.status;
   EXPECT_EQ(seen.RowText(25), testing::StatusRow(status));
-  EXPECT_EQ(seen.AttrAt(25, 1), 0x1F);
+  EXPECT_EQ(seen.AttrAt(25, 1), kStatusBlue);
   if (c.kind == kBltPathPrompt) {
     // Centred on inner row 1 of 61 columns, the odd blank on either side.
     const std::string row = at(1, 1, 61);
@@ -118,140 +120,24 @@ TEST_P(PromptPlacesTest, WindowTextsFieldAndButtonStandInTheirPlaces) {
   EXPECT_EQ(s.screen().RowText(25), std::string(80, ' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, PromptPlacesTest,
-    ::testing::Values(
-        PlaceCase{1,
-                  kSmall,
-                  TestLine(154),
-                  {{2, 3, TestLine(155)}},
-                  2,
-                  33,
-                  13,
-                  kWindowBlack,
-                  "edit",
-                  true},
-        PlaceCase{4,
-                  kSmall,
-                  TestLine(158),
-                  {{2, 3, TestLine(159)}, {4, 3, TestLine(160), kHintBlue}},
-                  2,
-                  33,
-                  13,
-                  kWindowBlack,
-                  "@INT",
-                  true},
-        PlaceCase{5,
-                  kLarge,
-                  "",
-                  {{1, 20, TestLine(161)}, {5, 5, TestLine(162)}},
-                  3,
-                  5,
-                  51,
-                  kFieldRed,
-                  "PROPOSAL",
-                  false},
-        PlaceCase{11,
-                  kSmall,
-                  TestLine(169),
-                  {{2, 10, TestLine(170)}, {4, 9, TestLine(171)}},
-                  2,
-                  31,
-                  13,
-                  kFieldRed,
-                  "PROPOSAL",
-                  false},
-        PlaceCase{12,
-                  kSmall,
-                  TestLine(153),
-                  {{2, 13, TestLine(172)}, {4, 5, TestLine(173)}},
-                  2,
-                  33,
-                  4,
-                  kFieldRed,
-                  "PRO",
-                  false},
-        PlaceCase{13,
-                  kSmall,
-                  TestLine(153),
-                  {{2, 13, TestLine(174)}, {4, 4, TestLine(175)}},
-                  2,
-                  34,
-                  4,
-                  kFieldRed,
-                  "PRO",
-                  false},
-        PlaceCase{14,
-                  kSmall,
-                  TestLine(153),
-                  {{2, 9, TestLine(176)}, {4, 11, TestLine(177)}},
-                  2,
-                  38,
-                  4,
-                  kFieldRed,
-                  "PRO",
-                  false},
-        PlaceCase{15,
-                  kSmall,
-                  TestLine(169),
-                  {{2, 11, TestLine(178)}, {4, 7, TestLine(179)}},
-                  2,
-                  31,
-                  13,
-                  kFieldRed,
-                  "PROPOSAL",
-                  false},
-        PlaceCase{16,
-                  kSmall,
-                  TestLine(169),
-                  {{2, 9, TestLine(180)}, {4, 8, TestLine(181)}},
-                  2,
-                  33,
-                  13,
-                  kFieldRed,
-                  "PROPOSAL",
-                  false},
-        PlaceCase{19,
-                  kSmall,
-                  "",
-                  {{2, 11, TestLine(187)}, {4, 3, TestLine(188)}},
-                  2,
-                  35,
-                  4,
-                  kFieldRed,
-                  "PRO",
-                  false},
-        PlaceCase{20,
-                  kSmall,
-                  TestLine(189),
-                  {{2, 12, TestLine(190)}, {4, 10, TestLine(191)}},
-                  2,
-                  33,
-                  6,
-                  kFieldRed,
-                  "PROPO",
-                  false},
-        PlaceCase{21,
-                  kSmall,
-                  TestLine(189),
-                  {{2, 13, TestLine(192)}, {4, 11, TestLine(193)}},
-                  2,
-                  32,
-                  6,
-                  kFieldRed,
-                  "PROPO",
-                  false},
-        PlaceCase{23,
-                  kSmall,
-                  TestLine(153),
-                  {{2, 12, TestLine(197)}, {4, 5, TestLine(198)}},
-                  2,
-                  32,
-                  4,
-                  kFieldRed,
-                  "PRO",
-                  false},
-        PlaceCase{24, kLarge, "Path to all BLTs", {}, 3, 5, 51, kFieldRed, "PROPOSAL", false}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(EveryKind, PromptPlacesTest, ::testing::Values(
+    // kind, window, status line, texts, field row, column, visible, colours, shown, boxed
+    PlaceCase{1, kSmall, TestLine(154), {{2, 3, TestLine(155)}}, 2, 33, 13, kWindowBlack, "edit", true},
+    PlaceCase{4, kSmall, TestLine(158), {{2, 3, TestLine(159)}, {4, 3, TestLine(160), kHintBlue}}, 2, 33, 13, kWindowBlack, "@INT", true},
+    PlaceCase{5, kLarge, "", {{1, 20, TestLine(161)}, {5, 5, TestLine(162)}}, 3, 5, 51, kFieldRed, "PROPOSAL", false},
+    PlaceCase{11, kSmall, TestLine(169), {{2, 10, TestLine(170)}, {4, 9, TestLine(171)}}, 2, 31, 13, kFieldRed, "PROPOSAL", false},
+    PlaceCase{12, kSmall, TestLine(153), {{2, 13, TestLine(172)}, {4, 5, TestLine(173)}}, 2, 33, 4, kFieldRed, "PRO", false},
+    PlaceCase{13, kSmall, TestLine(153), {{2, 13, TestLine(174)}, {4, 4, TestLine(175)}}, 2, 34, 4, kFieldRed, "PRO", false},
+    PlaceCase{14, kSmall, TestLine(153), {{2, 9, TestLine(176)}, {4, 11, TestLine(177)}}, 2, 38, 4, kFieldRed, "PRO", false},
+    PlaceCase{15, kSmall, TestLine(169), {{2, 11, TestLine(178)}, {4, 7, TestLine(179)}}, 2, 31, 13, kFieldRed, "PROPOSAL", false},
+    PlaceCase{16, kSmall, TestLine(169), {{2, 9, TestLine(180)}, {4, 8, TestLine(181)}}, 2, 33, 13, kFieldRed, "PROPOSAL", false},
+    PlaceCase{19, kSmall, "", {{2, 11, TestLine(187)}, {4, 3, TestLine(188)}}, 2, 35, 4, kFieldRed, "PRO", false},
+    PlaceCase{20, kSmall, TestLine(189), {{2, 12, TestLine(190)}, {4, 10, TestLine(191)}}, 2, 33, 6, kFieldRed, "PROPO", false},
+    PlaceCase{21, kSmall, TestLine(189), {{2, 13, TestLine(192)}, {4, 11, TestLine(193)}}, 2, 32, 6, kFieldRed, "PROPO", false},
+    PlaceCase{23, kSmall, TestLine(153), {{2, 12, TestLine(197)}, {4, 5, TestLine(198)}}, 2, 32, 4, kFieldRed, "PRO", false},
+    PlaceCase{24, kLarge, "Path to all BLTs", {}, 3, 5, 51, kFieldRed, "PROPOSAL", false}));
+// clang-format on
 
 // The editor and viewer are stored upper case and cut to 8 characters, on
 // Enter and on Esc alike; an empty viewer is the built-in one. Nothing else in

@@ -137,18 +137,8 @@ TEST(StartupTest, ClockFollowsTheOptions) {
 }
 
 // A session that, like a pipe or cron, has no terminal.
-struct PlainSession {
-  PlainSession() { host.SetInteractive(false); }
-  testing::TempFolder c;
-  platform::HeadlessHost host;
-  platform::Machine machine{host};
-  platform::DriveMap drives = testing::DriveCOn(c);
-  platform::DosFiles files{drives};
-  platform::Toolkit toolkit{machine};
-  platform::Environment environment{{"LANTKIT=C:\\LK"}, drives};
-  platform::FakeChildPrograms children;
-  platform::FakeProbes probes;
-  Program p{machine, files, toolkit, environment, children, probes};
+struct PlainSession : testing::HeadlessProgram {
+  PlainSession() : HeadlessProgram({"LANTKIT=C:\\LK"}) { host.SetInteractive(false); }
   std::vector<std::string> ran;
 
   int Run(const std::string& tail, bool fresh_install = false) {

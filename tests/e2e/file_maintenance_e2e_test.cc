@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/options_record.h"
+#include "e2e/program_home.h"
 #include "e2e/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -21,15 +22,10 @@ constexpr const char* kShellishName = "A&B$(X).TXT";
 
 struct FileMaintenanceE2eTest : ::testing::Test {
   FileMaintenanceE2eTest() {
-    c.MakeFolder("LK");
-    std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", c.path() / "LK/Lantkit.dat");
-    config::OptionsRecord options;
-    config::StoreText(options.VersionTag, "v1.0 ");
+    config::OptionsRecord options = QuietOptions();
     config::StoreText(options.EditorProgram, "RECARGS");
     config::StoreText(options.ViewerProgram, "@INT");
-    options.SaverMinutes = 30;
-    options.SoundTone = 7000;
-    c.Write("LK/Lantkit.opt", config::EncodeOptions(options));
+    MakeProgramHome(c, options);
     c.Write(std::string("DOCS/") + kShellishName, "text");
     // The stand-in editor lies outside the mapped drive, as programs do.
     bin.Write("recargs",
@@ -78,11 +74,7 @@ TEST_F(FileMaintenanceE2eTest, TheEditorGetsThePathAsOneArgument) {
            s.screen().RowText(25).find("[ESC] Exit") != std::string::npos;
   })) << s.output();
   s.Send("\x1b");  // and the program
-  const std::optional<int> status = s.WaitExit();
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  EXPECT_FALSE(s.screen().alternate_screen());
+  ExpectCleanExit(s);
 }
 
 }  // namespace

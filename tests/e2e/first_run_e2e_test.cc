@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/program_home.h"
 #include "e2e/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -37,8 +38,7 @@ std::string Repeat(const std::string& keys, int n) {
 
 struct FirstRunE2eTest : ::testing::Test {
   FirstRunE2eTest() {
-    c.MakeFolder("LK");
-    std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", c.path() / "LK/Lantkit.dat");
+    MakeProgramHome(c, std::nullopt);
     for (const char* node : {"PCB1", "PCB2"}) {
       c.MakeFolder(node);
       c.Write(std::string(node) + "/PCBoard.dat", "");
@@ -136,10 +136,7 @@ TEST_F(FirstRunE2eTest, AFirstRunAnsweredByKeysWritesBothFilesAndTheStatusScreen
   ASSERT_TRUE(s.WaitFor(
       [&] { return !s.screen().Contains("Configuration Information") && MainScreenShows(s); }));
   s.Send(kEsc);
-  const std::optional<int> status = s.WaitExit();
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  ExpectCleanExit(s);
 }
 
 }  // namespace

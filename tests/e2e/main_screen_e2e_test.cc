@@ -9,42 +9,21 @@
 #include <fstream>
 
 #include "base/options_record.h"
+#include "e2e/program_home.h"
 #include "e2e/pty_session.h"
 #include "support/temp_folder.h"
 
 namespace lk::e2e {
 namespace {
 
-std::string ValidOptions() {
-  config::OptionsRecord r;
-  config::StoreText(r.VersionTag, "v1.0 ");
-  r.SaverMinutes = 30;
-  r.SoundTone = 7000;  // silent: no bells in the output
-  config::SetOptionFlag(r, config::kClockOn, true);
-  config::SetOptionFlag(r, config::kClockSeconds, true);
-  return config::EncodeOptions(r);
-}
-
 struct MainScreenE2eTest : ::testing::Test {
-  MainScreenE2eTest() {
-    c.MakeFolder("LK");
-    std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", c.path() / "LK/Lantkit.dat");
-    c.Write("LK/Lantkit.opt", ValidOptions());
-  }
+  MainScreenE2eTest() { MakeProgramHome(c, ClockOptions()); }
   PtyOptions Options() {
     return {{}, XtermEnvironment({"LANTKIT_DRIVES=C=" + c.str(), "LANTKIT=C:\\LK"})};
   }
   static bool MainScreenShows(const PtySession& s) {
     return s.screen().RowText(25).find("[ESC] Exit") != std::string::npos &&
            s.screen().RowText(1).find("Applications") != std::string::npos;
-  }
-  static void ExpectCleanExit(PtySession& s) {
-    const std::optional<int> status = s.WaitExit();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_FALSE(s.screen().alternate_screen());
-    EXPECT_EQ(s.screen().mouse_mode(), 0);
   }
 
   testing::TempFolder c;

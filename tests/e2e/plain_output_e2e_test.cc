@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/options_record.h"
+#include "e2e/program_home.h"
 #include "support/temp_folder.h"
 
 namespace lk::e2e {
@@ -20,12 +21,10 @@ struct PlainRun {
 
 struct PlainOutputE2eTest : ::testing::Test {
   PlainOutputE2eTest() {
-    c.MakeFolder("LK");
-    std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", c.path() / "LK/Lantkit.dat");
     config::OptionsRecord options;
     config::StoreText(options.VersionTag, "v1.0 ");
     options.SaverMinutes = 5;
-    c.Write("LK/Lantkit.opt", config::EncodeOptions(options));
+    MakeProgramHome(c, options);
   }
 
   // Runs build/lantkit with `args` (no shell characters in them), stdin from

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/options_record.h"
+#include "e2e/program_home.h"
 #include "e2e/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -17,22 +18,8 @@ constexpr std::string_view kPrompt = "lk-shell$ ";
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-std::string ValidOptions() {
-  config::OptionsRecord r;
-  config::StoreText(r.VersionTag, "v1.0 ");
-  r.SaverMinutes = 30;
-  r.SoundTone = 7000;  // silent: no bells in the output
-  config::SetOptionFlag(r, config::kClockOn, true);
-  config::SetOptionFlag(r, config::kClockSeconds, true);
-  return config::EncodeOptions(r);
-}
-
 struct ShellAndSaverE2eTest : ::testing::Test {
-  ShellAndSaverE2eTest() {
-    c.MakeFolder("LK");
-    std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", c.path() / "LK/Lantkit.dat");
-    c.Write("LK/Lantkit.opt", ValidOptions());
-  }
+  ShellAndSaverE2eTest() { MakeProgramHome(c, ClockOptions()); }
   PtyOptions Options() {
     return {{},
             XtermEnvironment({"LANTKIT_DRIVES=C=" + c.str(), "LANTKIT=C:\\LK", "SHELL=/bin/sh",
@@ -51,13 +38,8 @@ struct ShellAndSaverE2eTest : ::testing::Test {
     EXPECT_EQ(now.c_iflag & ICRNL, s.initial_modes().c_iflag & ICRNL);
     EXPECT_EQ(now.c_oflag & OPOST, s.initial_modes().c_oflag & OPOST);
   }
-  static void ExpectCleanExit(PtySession& s) {
-    const std::optional<int> status = s.WaitExit();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_FALSE(s.screen().alternate_screen());
-    EXPECT_EQ(s.screen().mouse_mode(), 0);
+  static void ExpectCleanExitInOwnModes(PtySession& s) {
+    ExpectCleanExit(s);
     ExpectOwnModes(s);
   }
   // Output that arrived since `from` holds the text (as the frame's bytes).
@@ -96,7 +78,7 @@ TEST_F(ShellAndSaverE2eTest, TheShellRunsBelowItsBannerAndExitComesBack) {
   // The clock comes back in the menu bar.
   ASSERT_TRUE(s.WaitFor([&] { return s.screen().RowText(1).substr(71, 1) == ":"; }));
   s.Send("\x1b");
-  ExpectCleanExit(s);
+  ExpectCleanExitInOwnModes(s);
 }
 
 // A shell with job control that is killed never hands the terminal back to
@@ -109,7 +91,7 @@ TEST_F(ShellAndSaverE2eTest, AKilledShellStillLeadsBackToTheMainScreen) {
   s.Send("kill -KILL $$\r");
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
   s.Send("\x1b");
-  ExpectCleanExit(s);
+  ExpectCleanExitInOwnModes(s);
 }
 
 TEST_F(ShellAndSaverE2eTest, TheMouseOnTheBottomLeftCellStartsTheSaverAndAKeyEndsIt) {
@@ -130,7 +112,7 @@ TEST_F(ShellAndSaverE2eTest, TheMouseOnTheBottomLeftCellStartsTheSaverAndAKeyEnd
   // The key only woke the screen: nothing opened, the program runs on.
   EXPECT_FALSE(s.screen().Contains("Menu Help"));
   s.Send("\x1b");
-  ExpectCleanExit(s);
+  ExpectCleanExitInOwnModes(s);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/options_record.h"
+#include "e2e/program_home.h"
 #include "e2e/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -55,15 +56,7 @@ std::vector<std::vector<int>> SgrParameters(const std::string& out) {
 bool IsColourParameter(int p) { return (p >= 30 && p <= 49) || (p >= 90 && p <= 107); }
 
 struct TerminalConventionsE2eTest : ::testing::Test {
-  TerminalConventionsE2eTest() {
-    c.MakeFolder("LK");
-    std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", c.path() / "LK/Lantkit.dat");
-    config::OptionsRecord r;
-    config::StoreText(r.VersionTag, "v1.0 ");
-    r.SaverMinutes = 30;
-    r.SoundTone = 7000;  // silent
-    c.Write("LK/Lantkit.opt", config::EncodeOptions(r));
-  }
+  TerminalConventionsE2eTest() { MakeProgramHome(c, QuietOptions()); }
   PtyOptions Options(const Terminal& t, int rows = 25, int cols = 80) {
     std::vector<std::string> env = {
         std::string("TERM=") + t.term,
@@ -81,14 +74,10 @@ struct TerminalConventionsE2eTest : ::testing::Test {
     return s.screen().RowText(status_row).find("[ESC] Exit") != std::string::npos &&
            s.screen().RowText(1).find("Applications") != std::string::npos;
   }
-  static void ExpectCleanExit(PtySession& s) {
+  // Esc leaves; the cursor shows again besides.
+  static void ExpectEscLeavesCleanly(PtySession& s) {
     s.Send("\x1b");
-    const std::optional<int> status = s.WaitExit();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_FALSE(s.screen().alternate_screen());
-    EXPECT_EQ(s.screen().mouse_mode(), 0);
+    ExpectCleanExit(s);
     EXPECT_TRUE(s.screen().cursor_visible());
   }
 
@@ -161,7 +150,7 @@ TEST_F(TerminalConventionsE2eTest, EachTerminalGetsItsColoursGlyphsAndKeys) {
     }
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("Menu Help"); }));
-    ExpectCleanExit(s);
+    ExpectEscLeavesCleanly(s);
   }
 }
 
@@ -184,7 +173,7 @@ TEST_F(TerminalConventionsE2eTest, TheMouseWorksInXtermAndTmux) {
         s.WaitFor([&] { return s.screen().RowText(25).find("left click") != std::string::npos; }));
     s.SendMouse(0, 25, 31, false);
     ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("Hot Keys"); }));
-    ExpectCleanExit(s);
+    ExpectEscLeavesCleanly(s);
   }
 }
 
@@ -200,7 +189,7 @@ TEST_F(TerminalConventionsE2eTest, ResizingShowsTheNoticeAndRepaintsTheMainScree
   s.Resize(30, 100);
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); }));
   EXPECT_TRUE(s.screen().Contains("Lanternkit  Package"));
-  ExpectCleanExit(s);
+  ExpectEscLeavesCleanly(s);
 }
 
 // Ctrl-Z from a shell with job control, as a sysop presses it: the program

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/options_record.h"
+#include "e2e/program_home.h"
 #include "e2e/pty_session.h"
 #include "platform/machine/cp437.h"
 #include "support/temp_folder.h"
@@ -17,20 +18,9 @@
 namespace lk::e2e {
 namespace {
 
-std::string QuietOptions() {
-  config::OptionsRecord r;
-  config::StoreText(r.VersionTag, "v1.0 ");
-  r.SaverMinutes = 30;
-  r.SoundTone = 7000;  // silent: any bell in the output would be the file's
-  return config::EncodeOptions(r);
-}
-
 struct TextViewerE2eTest : ::testing::Test {
-  TextViewerE2eTest() {
-    c.MakeFolder("LK");
-    std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", c.path() / "LK/Lantkit.dat");
-    c.Write("LK/Lantkit.opt", QuietOptions());
-  }
+  // Silent beeps: any bell in the output would be the file's.
+  TextViewerE2eTest() { MakeProgramHome(c, QuietOptions()); }
   PtyOptions Options(const std::string& dos_name, std::vector<std::string> env_extra = {}) {
     env_extra.emplace_back("LANTKIT_DRIVES=C=" + c.str());
     env_extra.emplace_back("LANTKIT=C:\\LK");
@@ -49,14 +39,6 @@ struct TextViewerE2eTest : ::testing::Test {
       text += cell.ch == 0 ? std::string(" ") : cell.Utf8();
     }
     return text;
-  }
-  static void ExpectCleanExit(PtySession& s) {
-    const std::optional<int> status = s.WaitExit();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_FALSE(s.screen().alternate_screen());
-    EXPECT_EQ(s.screen().mouse_mode(), 0);
   }
 
   testing::TempFolder c;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/options_record.h"
+#include "e2e/program_home.h"
 #include "e2e/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -18,13 +19,7 @@ namespace {
 
 struct ZeroByteE2eTest : ::testing::Test {
   ZeroByteE2eTest() {
-    c.MakeFolder("LK");
-    std::filesystem::copy_file(LK_BINARY_DIR "/Lantkit.dat", c.path() / "LK/Lantkit.dat");
-    config::OptionsRecord options;
-    config::StoreText(options.VersionTag, "v1.0 ");
-    options.SaverMinutes = 5;
-    options.SoundTone = 7000;
-    c.Write("LK/Lantkit.opt", config::EncodeOptions(options));
+    MakeProgramHome(c, QuietOptions());
     c.Write("TEST/NODE1.LOG", "node 1 log");
     c.Write("TEST/NODE2.LOG", "node 2 log");
     c.Write("TEST/KEEP.TXT", "kept");
@@ -102,22 +97,14 @@ TEST_F(ZeroByteE2eTest, InATerminalItPaintsItsScreenAndGivesTheTerminalBack) {
   EXPECT_NE(v.RowText(6).find("Zero Byte File :C:\\TEST\\NODE2.LOG"), std::string::npos);
   EXPECT_EQ(v.At(3, 40).fg, 11);  // yellow: bright ANSI 3
   EXPECT_EQ(v.At(1, 1).bg, 4);    // blue: ANSI 4
-  const std::optional<int> status = s.WaitExit();
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  EXPECT_FALSE(s.screen().alternate_screen());
-  EXPECT_EQ(s.screen().mouse_mode(), 0);
+  ExpectCleanExit(s);
   EXPECT_EQ(c.Read("TEST/NODE1.LOG"), "");
   EXPECT_EQ(c.Read("TEST/KEEP.TXT"), "kept");
 }
 
 TEST_F(ZeroByteE2eTest, InATerminalNoMatchEndsWithCode5) {
   PtySession s(Options("/ZeroByte;C:\\TEST\\*.ARC"));
-  const std::optional<int> status = s.WaitExit();
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 5);
+  ExpectExitCode(s, 5);
   EXPECT_TRUE(s.screen().Contains("FileSpec = C:\\TEST\\*.ARC")) << s.output();
   EXPECT_TRUE(s.screen().Contains("No match to your file specification could be found."));
 }

@@ -29,13 +29,16 @@ inline platform::DriveMap DriveCOn(const TempFolder& folder) {
   return MapOf("C=" + folder.str(), folder.str());
 }
 
-struct HeadlessProgram {
-  HeadlessProgram() { p.actions = core::StandardActions(); }
-  explicit HeadlessProgram(std::vector<std::string> env) : environment(std::move(env), drives) {
+// Over a host of the test's own (one that records more, say), derived from
+// the headless host.
+template <class HostType>
+struct HeadlessProgramOn {
+  HeadlessProgramOn() { p.actions = core::StandardActions(); }
+  explicit HeadlessProgramOn(std::vector<std::string> env) : environment(std::move(env), drives) {
     p.actions = core::StandardActions();
   }
   // Starts the virtual clock at the given date and time of day.
-  explicit HeadlessProgram(platform::WallTime start) : host(start) {
+  explicit HeadlessProgramOn(platform::WallTime start) : host(start) {
     p.actions = core::StandardActions();
   }
 
@@ -46,7 +49,7 @@ struct HeadlessProgram {
   platform::Screen& screen() { return machine.screen(); }
 
   TempFolder c;
-  platform::HeadlessHost host;
+  HostType host;
   platform::Machine machine{host};
   platform::DriveMap drives = DriveCOn(c);
   platform::DosFiles files{drives};
@@ -55,6 +58,10 @@ struct HeadlessProgram {
   platform::FakeChildPrograms children;
   platform::FakeProbes probes;
   core::Program p{machine, files, toolkit, environment, children, probes};
+};
+
+struct HeadlessProgram : HeadlessProgramOn<platform::HeadlessHost> {
+  using HeadlessProgramOn::HeadlessProgramOn;
 };
 
 }  // namespace lk::testing

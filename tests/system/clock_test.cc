@@ -24,13 +24,7 @@ class ClockTest : public ::testing::Test {
 
   // Configures as the program does, switches on and lets one tick draw.
   std::string Show(bool hour24, bool seconds) {
-    ConfigureClock(h.p.clock, {.hour24 = hour24,
-                               .seconds = seconds,
-                               .refresh_ticks = 9,
-                               .row = 1,
-                               .column = 70,
-                               .attribute = MakeAttribute(platform::kYellow, platform::kBlue),
-                               .write_mode = 0});
+    ConfigureMenuBarClock(h.p.clock, hour24, seconds);
     SwitchClock(h.p.clock, 1);
     ClockTick(h.p.clock);
     return h.screen().Text(1, 70, 10);
@@ -54,6 +48,7 @@ TEST_F(ClockTest, FourFormatsOfTheSameAfternoonTime) {
     SetHalfTicks(14 * kH + 5 * kM + 9 * kS);
     h.screen().Fill(1, 1, 1, 80, ' ', 7);
     EXPECT_EQ(Show(c.hour24, c.seconds), c.shown) << c.hour24 << c.seconds;
+    EXPECT_EQ(h.screen().AttrAt(1, 70), MakeAttribute(platform::kYellow, platform::kBlue));
     SwitchClock(h.p.clock, 0);
   }
 }

@@ -59,9 +59,8 @@ class SnapshotHost : public platform::HeadlessHost {
 
 // A program home with the test text library and options (sound on, tone
 // 440), drive C: on a temporary folder, over the snapshot host.
-struct ViewerSession {
-  ViewerSession() {
-    p.actions = core::StandardActions();
+struct ViewerSession : testing::HeadlessProgramOn<SnapshotHost> {
+  ViewerSession() : HeadlessProgramOn({"LANTKIT=C:\\LK"}) {
     c.Write("LK/Lantkit.dat", testing::TestLibrary());
     c.Write("LK/Lantkit.opt", testing::OptionsImage({}));
   }
@@ -80,17 +79,6 @@ struct ViewerSession {
     if (i < host.shots.size()) s.Restore(host.shots[i]);
     return s;
   }
-
-  testing::TempFolder c;
-  SnapshotHost host;
-  platform::Machine machine{host};
-  platform::DriveMap drives = testing::DriveCOn(c);
-  platform::DosFiles files{drives};
-  platform::Toolkit toolkit{machine};
-  platform::Environment environment{{"LANTKIT=C:\\LK"}, drives};
-  platform::FakeChildPrograms children;
-  platform::FakeProbes probes;
-  core::Program p{machine, files, toolkit, environment, children, probes};
 };
 
 // "Line 0001 of the file" ... for lines 1..n, each followed by `eol` (the
@@ -452,6 +440,10 @@ TEST(TextViewerMouseTest, ALeftClickOnAFrameLine) {
       {"left frame scrolls left", {kRight, kRight}, 12, 1, 1, 5},
       {"inside the page nothing", {kDown}, 12, 40, 2, 1},
       {"the shadow nothing", {kDown}, 12, 80, 2, 1},
+      // A corner is on two lines; the button is read again after the first
+      // match, and a button released by then makes no second one.
+      {"bottom-left corner pages down only", {kRight}, 23, 1, 20, 5},
+      {"top-right corner pages up only", {kPgDn, kPgDn}, 3, 79, 20, 1},
   };
   const std::vector<std::string> lines = NumberedLines(100);
   for (const ClickCase& c : cases) {

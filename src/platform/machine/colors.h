@@ -1,5 +1,5 @@
 // The sixteen text colours of the DOS screen, in DOS order, so that a call
-// says which colour it means: SetColor(kYellow, kBlue), not SetColor(kYellow, kBlue).
+// says which colour it means: SetColor(kYellow, kBlue), not SetColor(14, 1).
 // Values 0-7 serve as backgrounds too; 16 added to a foreground makes it blink.
 #pragma once
 

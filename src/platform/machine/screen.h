@@ -51,6 +51,9 @@ constexpr std::uint8_t MakeAttributeByte(int fore, int back) {
   return static_cast<std::uint8_t>((fore & 15) + 16 * (back & 15) + ((fore & 16) ? 128 : 0));
 }
 
+// The background colour of an attribute byte (0..7; bit 7 is the blink).
+constexpr int BackgroundOf(std::uint8_t attr) { return (attr >> 4) & 7; }
+
 class Screen {
  public:
   Screen();

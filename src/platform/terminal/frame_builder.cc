@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/machine/colors.h"
+
 namespace lk::platform {
 
 namespace {
@@ -162,7 +164,7 @@ std::string BuildKeptRows(const Screen& screen, int rows, const TerminalCaps& ca
     int last = cols;
     // Blank cells on black are what the cleared terminal shows anyway.
     while (last > 0 && IsBlank(screen.At(row, last).ch) &&
-           (screen.At(row, last).attr & 0x70) == 0) {
+           BackgroundOf(screen.At(row, last).attr) == kBlack) {
       --last;
     }
     for (int col = 1; col <= last; ++col) w.Cell(row, col, screen.At(row, col));
