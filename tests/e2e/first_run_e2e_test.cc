@@ -130,7 +130,8 @@ TEST_F(FirstRunE2eTest, AFirstRunAnsweredByKeysWritesBothFilesAndTheStatusScreen
         "Clock Display is On", "Clock Seconds is Off", "Clock is in 24 Hour format", "Sound is Off",
         "Memory Display is On", "Extended logging is On", "DOS Share is detected",
         "Share/Novell override is Off"}) {
-    EXPECT_TRUE(s.screen().Contains(line)) << line;
+    // The window may reach the terminal in more than one read.
+    EXPECT_TRUE(s.WaitForText(line)) << line;
   }
   s.Send("x");
   ASSERT_TRUE(s.WaitFor(
