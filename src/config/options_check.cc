@@ -18,6 +18,7 @@
 #include "errors/error_trap.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/program_exit.h"
+#include "platform/machine/screen.h"
 #include "platform/toolkit/alert.h"
 
 namespace lk::config {
@@ -105,6 +106,12 @@ void FirstRun(core::Program& p) {
     return;
   }
   p.files.CloseAll();
+  if (!p.machine.host().Interactive()) {
+    platform::Screen& s = p.machine.screen();
+    s.SetColor(platform::kBrightWhite, platform::kBlack);
+    s.Print(kFirstRunNeedsTerminalMessage, true);
+    platform::EndProgram(kFirstRunNeedsTerminalExitCode);
+  }
   p.actions.show_exit_screen(p);
   // The exit screen ends the program; an entry that returns is taken as if
   // it had.

@@ -6,17 +6,26 @@
 // settings toggles, then the node setup) or may quit.
 #pragma once
 
+#include <string_view>
+
 namespace lk::core {
 struct Program;
 }
 
 namespace lk::config {
 
+// Without a terminal (cron, a pipe) nobody can answer the first-run alert, so
+// the command line never runs: the program says so in one line and ends with
+// the code of the menus' own refusal, not through the exit screen.
+inline constexpr int kFirstRunNeedsTerminalExitCode = 1;
+inline constexpr std::string_view kFirstRunNeedsTerminalMessage =
+    "Lanternkit needs a terminal for its first run: start it once in one.";
+
 // Runs under trap instance B. Returns when the file is valid or has been
 // rebuilt and the first-run dialogs have run; "Quit" (or Esc) in the
 // first-run alert ends the program through the exit screen without writing
-// the record. A valid file with a saver delay below 1 minute holds 5 minutes;
-// the file itself is left as it is.
+// the record; without a terminal it ends as above. A valid file with a saver delay below 1 minute
+// holds 5 minutes; the file itself is left as it is.
 void CheckOptionsFile(core::Program& p);
 
 }  // namespace lk::config

@@ -10,6 +10,7 @@
 #include "options_home_fixture.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/program_exit.h"
+#include "platform/machine/screen.h"
 
 namespace lk::config {
 namespace {
@@ -141,6 +142,23 @@ TEST_F(OptionsCheckTest, QuitOrEscEndsThroughTheExitScreenWithoutWriting) {
     EXPECT_EQ(Check(), 0);
     EXPECT_EQ(Options(), "");
   }
+}
+
+// From cron or a pipe nobody can answer the alert, so the command line never
+// runs: that is no normal end, and the exit screen's "saved" words would be
+// untrue.
+TEST_F(OptionsCheckTest, WithoutATerminalTheFirstRunEndsAsNeedingOne) {
+  h.host.SetInteractive(false);
+  bool exit_screen = false;
+  h.p.actions.show_exit_screen = [&exit_screen](core::Program&) { exit_screen = true; };
+  EXPECT_EQ(Check(), kFirstRunNeedsTerminalExitCode);
+  EXPECT_FALSE(exit_screen);
+  bool said_so = false;
+  for (int row = 1; row <= platform::kScreenRows; ++row) {
+    said_so = said_so || h.screen().RowText(row).starts_with(kFirstRunNeedsTerminalMessage);
+  }
+  EXPECT_TRUE(said_so);
+  EXPECT_EQ(Options(), "");
 }
 
 }  // namespace

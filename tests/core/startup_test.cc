@@ -171,9 +171,11 @@ TEST(StartupTest, WithoutATerminalTheCommandLineRoadsStillRun) {
   EXPECT_EQ(syntax.Run("/"), 0);
 }
 
+// The command line did not run: the end says so with the code of the menus'
+// own refusal, so a cron job can tell it from a clean run.
 TEST(StartupTest, WithoutATerminalAFreshInstallationQuitsInsteadOfWaiting) {
   PlainSession s;
-  EXPECT_EQ(s.Run("/ZeroByte;C:\\LOGS\\*.LOG", true), 0);
+  EXPECT_EQ(s.Run("/ZeroByte;C:\\LOGS\\*.LOG", true), kNeedsTerminalExitCode);
   EXPECT_TRUE(s.ran.empty());
   EXPECT_TRUE(s.c.Read("LK/Lantkit.opt").empty());  // nothing answered, nothing written
 }

@@ -56,8 +56,10 @@ TEST_F(PlainOutputE2eTest, AFreshInstallationShowsTheFirstRunMessageAndQuits) {
   std::filesystem::remove(c.path() / "LK/Lantkit.opt");
   const PlainRun run = Run("'/ZeroByte;C:\\*.LOG'");
   ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
-  EXPECT_EQ(WEXITSTATUS(run.status), 0);
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
   EXPECT_NE(run.output.find("Continue starts, Quit leaves."), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("needs a terminal for its first run"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Good bye"), std::string::npos) << run.output;
   EXPECT_EQ(std::filesystem::file_size(c.path() / "LK/LANTKIT.OPT"), 0u);
 }
 

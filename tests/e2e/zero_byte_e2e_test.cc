@@ -1,7 +1,7 @@
 // The zero-byte utility of the real program, end to end: once with its output
-// going into a file, as from cron (plain lines, no terminal, no waiting), and
-// once in a pseudo-terminal, where it paints its screen and gives the
-// terminal back when it ends.
+// going into a file, as from cron (plain lines, no terminal, no waiting), once
+// from a crontab line as cron runs it, and once in a pseudo-terminal, where it
+// paints its screen and gives the terminal back when it ends.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,6 +12,7 @@
 #include "base/options_record.h"
 #include "e2e/program_home.h"
 #include "e2e/pty_session.h"
+#include "e2e/run_program.h"
 #include "support/temp_folder.h"
 
 namespace lk::e2e {
@@ -83,6 +84,48 @@ TEST_F(ZeroByteE2eTest, IntoAFileAnUnmappedDriveSaysSoThenTheSyntax) {
   const std::string out = c.Read("OUT");
   EXPECT_NE(out.find("\nYou selected a Non-Valad Path\\FileName.\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\nLantkit /ZeroByte;Drive:\\Dir\\FileSpec\n"), std::string::npos) << out;
+}
+
+// The nightly line of a sysop's crontab, run as cron runs it: by /bin/sh in
+// the home folder, which lies on no drive, with cron's few variables only (no
+// TERM, no LANG), the drives from the board's dosbox.conf, the report
+// appended to a log.
+TEST_F(ZeroByteE2eTest, FromACrontabLineWithOnlyCronsEnvironment) {
+  testing::TempFolder home;
+  c.Write("dosbox.conf", "[autoexec]\nmount c \"" + c.str() + "\"\nc:\ncall board.bat\n");
+  const auto crontab_line = [&](const std::string& spec) {
+    return "LANTKIT_DOSBOX_CONF='" + c.PathOf("dosbox.conf") +
+           "' LANTKIT='C:\\LK' '" LK_BINARY_DIR "/lantkit' '/ZeroByte;" + spec +
+           "' >>$HOME/zerobyte.log 2>&1";
+  };
+  const std::vector<std::string> cron_environment = {"HOME=" + home.str(), "LOGNAME=sysop",
+                                                     "PATH=/usr/bin:/bin", "SHELL=/bin/sh"};
+  const auto run = [&](const std::string& spec) {
+    return RunToEnd({"/bin/sh", "-c", "cd \"$HOME\" && " + crontab_line(spec)}, cron_environment,
+                    home.PathOf("shell.log"));
+  };
+  EXPECT_TRUE(ExitedWith(run("C:\\TEST\\*.LOG"), 0)) << home.Read("zerobyte.log");
+  EXPECT_TRUE(ExitedWith(run("C:\\TEST\\*.ARC"), 5)) << home.Read("zerobyte.log");
+  EXPECT_EQ(home.Read("shell.log"), "");
+  EXPECT_EQ(home.Read("zerobyte.log"),
+            "Initalizing...\n"
+            "Lanternkit v1.0   Zero Byte File Utility\n"
+            "\n"
+            "Delete File :C:\\TEST\\NODE1.LOG\n"
+            "Zero Byte File :C:\\TEST\\NODE1.LOG\n"
+            "Delete File :C:\\TEST\\NODE2.LOG\n"
+            "Zero Byte File :C:\\TEST\\NODE2.LOG\n"
+            "\n"
+            "Done!\n"
+            "Initalizing...\n"
+            "FileSpec = C:\\TEST\\*.ARC\n"
+            "No match to your file specification could be found.\n");
+  EXPECT_EQ(c.Read("TEST/NODE1.LOG"), "");
+  EXPECT_EQ(c.Read("TEST/NODE2.LOG"), "");
+  EXPECT_EQ(c.Read("TEST/KEEP.TXT"), "kept");
+  // Nothing is left in the folder cron started it in but the log.
+  EXPECT_FALSE(home.Exists("LANTKIT.OPT"));
+  EXPECT_FALSE(home.Exists("LANTKIT.ERR"));
 }
 
 TEST_F(ZeroByteE2eTest, InATerminalItPaintsItsScreenAndGivesTheTerminalBack) {
