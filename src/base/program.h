@@ -83,6 +83,10 @@ struct Program {
 
   // The command line as DOS would pass it to the program.
   std::string CommandTail;
+  // The failure code of a command-line utility that reported an error and
+  // returned; the syntax screen that follows ends the program with it, so a
+  // script or cron job can tell the failure from a clean run.
+  int CommandFailureCode = 0;
 };
 
 }  // namespace lk::core

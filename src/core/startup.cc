@@ -89,7 +89,7 @@ void PrepareScreenForRoad(Program& p) {
   s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
   p.files.CloseAll();
-  platform::EndProgram(0);
+  platform::EndProgram(p.CommandFailureCode);
 }
 
 void FollowCommandLine(Program& p) {

@@ -110,9 +110,11 @@ void ZeroByteFiles(core::Program& p, std::string specification) {
   config::FindHome(p);
   try {
     Run(p, specification);
-  } catch (const platform::DosError&) {
+  } catch (const platform::DosError& e) {
+    p.CommandFailureCode = e.code();
     ReportFailure(p);
   } catch (const std::bad_alloc&) {
+    p.CommandFailureCode = platform::dos_code::kOutOfMemory;
     ReportFailure(p);
   }
 }

@@ -1,8 +1,9 @@
 // The zero-byte utility of the command line: every ordinary file that the
 // specification matches is emptied to zero bytes and reported on the screen,
 // and the program ends: exit code 0 when files were processed, 5 when nothing
-// matched. After an error it shows an alert and returns to its caller, which
-// then ends through the syntax screen.
+// matched. After an error it shows an alert, records the failure's code and
+// returns to its caller, which then ends through the syntax screen with that
+// code.
 //
 // Each file is emptied in place, never deleted and made again: a node's
 // program that holds its log open goes on writing into the same file (a new

@@ -80,7 +80,7 @@ TEST_F(ZeroByteE2eTest, IntoAFileNoMatchEndsWithCode5) {
 TEST_F(ZeroByteE2eTest, IntoAFileAnUnmappedDriveSaysSoThenTheSyntax) {
   const int status = RunIntoFile("/ZeroByte;Q:\\*.LOG", "OUT");
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 71);  // the drive is not ready
   const std::string out = c.Read("OUT");
   EXPECT_NE(out.find("\nYou selected a Non-Valad Path\\FileName.\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\nLantkit /ZeroByte;Drive:\\Dir\\FileSpec\n"), std::string::npos) << out;

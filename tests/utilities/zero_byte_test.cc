@@ -203,7 +203,9 @@ TEST_F(ZeroByteTest, AWriterHoldingTheLogOpenKeepsWritingIntoIt) {
 }
 
 // An unmapped drive is the sysop's mistake: an alert says so, nothing ends
-// the program there, and the syntax screen that follows explains the form.
+// the program there, and the syntax screen that follows explains the form and
+// ends with the failure's code (71, the drive is not ready), so a cron job
+// sees the failure.
 TEST_F(ZeroByteTest, AnUnmappedDriveGivesTheAlertThenTheSyntaxScreen) {
   s.c.Write("A.LOG", "kept");
   std::string row10;
@@ -211,7 +213,7 @@ TEST_F(ZeroByteTest, AnUnmappedDriveGivesTheAlertThenTheSyntaxScreen) {
     if (s.screen().Find("Non-Valad")) row10 = core::TrimBlanks(s.screen().Text(10, 15, 48));
   });
   s.host.KeyAt(1.0, "\r");
-  EXPECT_EQ(Run("Q:\\*.LOG"), 0);
+  EXPECT_EQ(Run("Q:\\*.LOG"), 71);
   EXPECT_EQ(row10, "You selected a Non-Valad Path\\FileName.");
   EXPECT_EQ(s.Actions(), (std::vector<std::string>{"syntax screen"}));
   EXPECT_EQ(s.screen().TextAreaTop(), 1);
@@ -227,7 +229,7 @@ TEST_F(ZeroByteTest, WithoutATerminalTheAlertIsALine) {
   s.p.actions.show_syntax_screen = [&](core::Program&) {
     said = s.screen().Find("You selected a Non-Valad Path\\FileName.").has_value();
   };
-  EXPECT_EQ(Run("Q:*.*"), 0);
+  EXPECT_EQ(Run("Q:*.*"), 71);
   EXPECT_TRUE(said);
 }
 
