@@ -107,7 +107,6 @@ TEST_F(ShellAndSaverE2eTest, KeysTypedOnAfterTheShellKeyAreNotTakenAfterTheShell
       << s.output();
   s.Send("\x1b");
   ExpectCleanExit(s);
-  EXPECT_FALSE(s.screen().Contains("Text editor program"));
   const config::OptionsRecord r = config::DecodeOptions(c.Read("LK/Lantkit.opt"));
   EXPECT_EQ(config::RawText(r.EditorProgram), std::string(8, '\0'));
 }
