@@ -88,34 +88,35 @@ void RunFirstRunDialogs(core::Program& p) {
   NodeSetup(p);
 }
 
-// A missing or foreign file: deleted and built anew. The record written is
-// the held one with the tag set; as the text library's opening loads the
-// options again, that is the reopened file's record: all zero bytes after a
-// delete, the old bytes where the delete failed.
+// A missing or foreign file: built anew once the sysop chooses "Continue".
+// The question comes first, so "Quit" leaves whatever file is there as it
+// was (another version's options, a file the sysop means to keep). The
+// record written is the held one with the tag set, read again after the
+// delete: all zero bytes, or the old bytes where the delete failed.
 void FirstRun(core::Program& p) {
   core::AlertBeep(p);
+  // A full-length file with another tag is told apart from a missing one.
+  const bool file_was_short =
+      p.files.Length(kOptionsChannel) < static_cast<std::int64_t>(kOptionsRecordSize);
   p.files.Close(kOptionsChannel);
+  if (!AskFirstRun(p, file_was_short)) {
+    p.files.CloseAll();
+    if (!p.machine.host().Interactive()) {
+      platform::Screen& s = p.machine.screen();
+      s.SetColor(platform::kBrightWhite, platform::kBlack);
+      s.Print(kFirstRunNeedsTerminalMessage, true);
+      platform::EndProgram(kFirstRunNeedsTerminalExitCode);
+    }
+    p.actions.show_exit_screen(p);
+    // The exit screen ends the program; an entry that returns is taken as if
+    // it had.
+    platform::EndProgram(0);
+  }
   bool not_deleted = false;
   core::KillIfExists(p, OptionsPath(p), not_deleted);
   OpenOptions(p, Access::kReadWrite);
-  // Only a file that could not be deleted is still full length here.
-  const bool file_was_short =
-      p.files.Length(kOptionsChannel) < static_cast<std::int64_t>(kOptionsRecordSize);
-  if (AskFirstRun(p, file_was_short)) {
-    RunFirstRunDialogs(p);
-    return;
-  }
-  p.files.CloseAll();
-  if (!p.machine.host().Interactive()) {
-    platform::Screen& s = p.machine.screen();
-    s.SetColor(platform::kBrightWhite, platform::kBlack);
-    s.Print(kFirstRunNeedsTerminalMessage, true);
-    platform::EndProgram(kFirstRunNeedsTerminalExitCode);
-  }
-  p.actions.show_exit_screen(p);
-  // The exit screen ends the program; an entry that returns is taken as if
-  // it had.
-  platform::EndProgram(0);
+  ReadHeldOptions(p);
+  RunFirstRunDialogs(p);
 }
 
 void CheckOptionsFileBody(core::Program& p) {

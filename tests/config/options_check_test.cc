@@ -161,5 +161,44 @@ TEST_F(OptionsCheckTest, WithoutATerminalTheFirstRunEndsAsNeedingOne) {
   EXPECT_EQ(Options(), "");
 }
 
+// The first-run alert asks before anything is written: "Quit" (or Esc)
+// leaves a foreign file as it was, so options of another version or a file
+// the sysop meant to keep survive a start that only looked.
+TEST_F(OptionsCheckTest, QuitLeavesAForeignFileAsItWas) {
+  const std::string valid = ValidRecord();
+  const std::string files[] = {"v1.1 " + valid.substr(5), valid + "tail", valid.substr(0, 100)};
+  for (const std::string& file : files) {
+    for (const std::string& key : {std::string("\x1b"), std::string("\tr")}) {
+      WriteOptions(file);
+      if (key == "\tr") {
+        h.host.Key("\t");  // to "Quit"
+        h.host.Key("\r");
+      } else {
+        h.host.Key(key);
+      }
+      EXPECT_EQ(Check(), 0);
+      EXPECT_TRUE(Options() == file) << file.size() << " bytes, now " << Options().size();
+    }
+  }
+}
+
+// A full-length file with another tag is named as not valid; a missing or
+// short one gets the welcome.
+TEST_F(OptionsCheckTest, AForeignFullLengthFileIsNamedNotValid) {
+  std::string title_row;
+  std::string alert_text;
+  h.machine.SetTickHandler([&] {
+    if (alert_text.empty() && h.screen().Find("Continue")) {
+      for (int row = 6; row <= 21; ++row) alert_text += h.screen().RowText(row);
+      title_row = h.screen().RowText(1);
+    }
+  });
+  WriteOptions("v1.1 " + ValidRecord().substr(5));
+  h.host.KeyAt(2, "\x1b");
+  EXPECT_EQ(Check(), 0);
+  EXPECT_EQ(title_row, std::string(9, ' ') + "line 67" + std::string(64, ' '));
+  EXPECT_NE(alert_text.find("line 68line 70line 71"), std::string::npos) << alert_text;
+}
+
 }  // namespace
 }  // namespace lk::config

@@ -188,6 +188,8 @@ TEST(ValuePromptTest, NodeSetupKindsReturnTheTrimmedEntryOrNothing) {
       {"blanks and tabs trimmed, case kept", "", {"  c:\\pcb2 \t" + kEnter}, "c:\\pcb2"},
       {"edited, then Esc", "C:\\PCB1", {kEnd + "x", kEsc}, ""},
       {"emptied", "C:\\PCB1", {testing::ClearField() + kEnter}, ""},
+      {"typed over the proposal", "C:\\PCB1", {"d:\\bbs" + kEnter}, "d:\\bbs"},
+      {"Backspace takes the whole proposal", "C:\\PCB1", {"\b" + kEnter}, ""},
       {"Tab to OK, then Space", "C:\\PCB1", {kTab, " "}, "C:\\PCB1"},
       {"Space in the field types", "C:", {kEnd + " x" + kEnter}, "C: x"},
       {"Up to OK and Down back", "C:", {kUp, kDown, kEnd + "y" + kEnter}, "C:y"},

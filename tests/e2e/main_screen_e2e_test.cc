@@ -78,6 +78,27 @@ TEST_F(MainScreenE2eTest, AClickOnF2OfTheStatusLineOpensTheHotKeysHelp) {
   ExpectCleanExit(s);
 }
 
+// A terminal larger than the screen: the blank cells below the status line
+// are not the status line. A click under "[ESC] Exit" ends nothing, and the
+// pointer resting under the bottom-left cell starts no saver (which would
+// swallow the F5 that follows).
+TEST_F(MainScreenE2eTest, ClicksAndRestsBelowTheScreenDoNothing) {
+  PtyOptions o = Options();
+  o.rows = 30;
+  o.cols = 100;
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
+  s.SendMouse(0, 28, 62, true);
+  s.SendMouse(0, 28, 62, false);
+  s.SendMouse(35, 30, 1);
+  s.Send("\x1b[15~");  // F5
+  ASSERT_TRUE(s.WaitForText("About Lanternkit")) << s.output();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("About Lanternkit"); }));
+  s.Send("\x1b");
+  ExpectCleanExit(s);
+}
+
 TEST_F(MainScreenE2eTest, AClickOnAMenuTitleOpensItAndAClickChoosesAnItem) {
   PtySession s(Options());
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();

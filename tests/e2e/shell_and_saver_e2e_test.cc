@@ -94,6 +94,23 @@ TEST_F(ShellAndSaverE2eTest, AKilledShellStillLeadsBackToTheMainScreen) {
   ExpectCleanExitInOwnModes(s);
 }
 
+// "s" and a command typed on at once arrive in one read: the command was for
+// the shell and must not come back as main-screen keys ("e" would open the
+// editor prompt and "vi" Enter would store VI as the editor).
+TEST_F(ShellAndSaverE2eTest, KeysTypedOnAfterTheShellKeyAreNotTakenAfterTheShell) {
+  PtySession s(Options());
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
+  s.Send("sevi\r");
+  ASSERT_TRUE(s.WaitFor([&] { return s.screen().RowText(6).starts_with(kPrompt); })) << s.output();
+  s.Send("exit\r");
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s) && s.screen().mouse_mode() != 0; }))
+      << s.output();
+  s.Send("\x1b");
+  ExpectCleanExit(s);
+  const config::OptionsRecord r = config::DecodeOptions(c.Read("LK/Lantkit.opt"));
+  EXPECT_EQ(config::RawText(r.EditorProgram), std::string(8, '\0'));
+}
+
 TEST_F(ShellAndSaverE2eTest, TheMouseOnTheBottomLeftCellStartsTheSaverAndAKeyEndsIt) {
   PtySession s(Options());
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();

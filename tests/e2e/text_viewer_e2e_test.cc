@@ -1,7 +1,8 @@
-// The built-in text viewer end to end: build/lk_view_file (the viewer alone,
-// over the devices the program builds) in a pseudo-terminal on a prepared
-// installation, paging a file by keys and by a click on the frame, and a file
-// full of terminal escape sequences shown without any effect on the terminal.
+// The built-in text viewer end to end in a pseudo-terminal on a prepared
+// installation: the real program's File Maintenance and View paging a file by
+// keys and by a click on the frame, and build/lk_view_file (the viewer alone,
+// over the devices the program builds) showing a file full of terminal escape
+// sequences without any effect on the terminal.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -18,12 +19,21 @@
 namespace lk::e2e {
 namespace {
 
+// Quiet, with the built-in viewer for File Maintenance's View.
+config::OptionsRecord ViewerOptions() {
+  config::OptionsRecord r = QuietOptions();
+  config::StoreText(r.ViewerProgram, "@INT");
+  return r;
+}
+
 struct TextViewerE2eTest : ::testing::Test {
   // Silent beeps: any bell in the output would be the file's.
-  TextViewerE2eTest() { MakeProgramHome(c, QuietOptions()); }
+  TextViewerE2eTest() { MakeProgramHome(c, ViewerOptions()); }
+  // The whole program (no arguments), or with `dos_name` the viewer alone.
   PtyOptions Options(const std::string& dos_name, std::vector<std::string> env_extra = {}) {
     env_extra.emplace_back("LANTKIT_DRIVES=C=" + c.str());
     env_extra.emplace_back("LANTKIT=C:\\LK");
+    if (dos_name.empty()) return {{}, XtermEnvironment(std::move(env_extra))};
     PtyOptions o{{dos_name}, XtermEnvironment(std::move(env_extra))};
     o.program = LK_BINARY_DIR "/lk_view_file";
     return o;
@@ -53,9 +63,19 @@ std::string NumberedFile(int n) {
   return text;
 }
 
+// The sysop's road: "f", the file's name typed over the offered "*.*", the
+// one file of the list, and View (the second button) with the built-in viewer.
 TEST_F(TextViewerE2eTest, PagesAFileByKeysAndByTheFrame) {
   c.Write("PAGES.TXT", NumberedFile(100));
-  PtySession s(Options("C:\\PAGES.TXT"));
+  PtySession s(Options(""));
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 25, "[ESC] Exit"); })) << s.output();
+  s.Send("f");
+  ASSERT_TRUE(s.WaitForText("Enter a file specification:")) << s.output();
+  s.Send("C:\\PAGES.TXT\r");
+  ASSERT_TRUE(s.WaitForText("File List")) << s.output();
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitForText("Edit or View File:")) << s.output();
+  s.Send("\t\r");
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 23, "Line 1 of 100 ═════"); })) << s.output();
   EXPECT_TRUE(RowHas(s, 3, " View File C:\\PAGES.TXT "));
   EXPECT_EQ(Inside(s, 4).substr(0, 22), "Line 00001 of the file");
@@ -88,11 +108,18 @@ TEST_F(TextViewerE2eTest, PagesAFileByKeysAndByTheFrame) {
   s.SendMouse(0, 12, 79, false);
   ASSERT_TRUE(s.WaitFor([&] { return Inside(s, 4).substr(0, 18) == " 00020 of the file"; }))
       << s.screen().RowText(4);
-  // Esc: the title screen under the window comes back.
+  // Esc: the viewer closes and file maintenance starts again; Esc there and
+  // on the main screen leave the program.
   s.Send("\x1b");
-  ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("View File"); })) << s.output();
+  ASSERT_TRUE(s.WaitFor([&] {
+    return !s.screen().Contains("View File") && s.screen().Contains("Enter a file specification:");
+  })) << s.output();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor([&] {
+    return !s.screen().Contains("Enter a file specification:") && RowHas(s, 25, "[ESC] Exit");
+  })) << s.output();
   EXPECT_TRUE(s.screen().Contains("Lanternkit  Package"));
-  s.Send("q");
+  s.Send("\x1b");
   ExpectCleanExit(s);
 }
 

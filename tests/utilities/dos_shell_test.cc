@@ -179,5 +179,18 @@ TEST(DosShellTest, BackOnTheMainScreenWithTheClock) {
   }
 }
 
+// Keys typed right after "s", all read in one go, were meant for the
+// interpreter: they must not come back as main-screen keys afterwards ("e"
+// would open the editor prompt and the rest would become its answer).
+TEST(DosShellTest, KeysTypedAheadOfTheInterpreterAreNotTakenAfterIt) {
+  testing::CoreSession s;
+  s.p.actions.dos_shell = DosShell;
+  for (const char* key : {"s", "e", "d", "\r"}) s.host.KeyAt(1, key);
+  s.host.KeyAt(3, "\x1b");
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.children.runs().size(), 1u);
+  EXPECT_EQ(s.Actions(), (std::vector<std::string>{"exit screen"}));
+}
+
 }  // namespace
 }  // namespace lk::utilities

@@ -230,6 +230,18 @@ TEST(FileMaintenanceTest, ViewWithTheBuiltInViewerThenAFreshPass) {
   EXPECT_EQ(m.s.children.runs(), (Runs{{false, "EDIT", "PCB\\B.TXT"}}));
 }
 
+// The sysop types the specification straight over the "*.*" the field
+// offers; joined to it ("PCB\\*.T*.*") it would list B.TXT as well.
+TEST(FileMaintenanceTest, ATypedSpecificationReplacesTheOfferedOne) {
+  Session m;
+  m.s.c.Write("PCB/B.TXT", "b");
+  m.s.c.Write("PCB/C.T", "c");
+  for (char ch : std::string("PCB\\*.T")) m.Keys({std::string(1, ch)});
+  m.Keys({kEnter, kEsc});
+  m.Run();
+  EXPECT_EQ(m.Listed(2), (std::vector<std::string>{"C.T", ""}));
+}
+
 TEST(FileMaintenanceTest, ViewWithAnExternalViewer) {
   Session m("EDIT", "LESS");
   m.s.c.Write("README", "r");

@@ -183,6 +183,10 @@ void Machine::Tone(int hertz, double ticks) {
 }
 
 void Machine::ReleaseTerminal(int kept_rows) {
+  // Keys already read but not taken were typed ahead for the child (a
+  // command for the shell); handed back afterwards they would act as the
+  // program's own keys. The terminal cannot take them back, so they go.
+  keys_.clear();
   host_.Present(screen_);
   host_.ReleaseTerminal();
   if (kept_rows > 0) host_.ShowRowsAfterRelease(screen_, kept_rows);

@@ -81,6 +81,8 @@ class Machine {
   // Sends the changed cells; done by every wait, exposed for hand-overs.
   void Present() { host_.Present(screen_); }
   // With kept_rows, the top rows of the screen stay above the child's output.
+  // Keys still waiting in the buffer are dropped: they were typed for the
+  // child.
   void ReleaseTerminal(int kept_rows = 0);
   void ReclaimTerminal();
 

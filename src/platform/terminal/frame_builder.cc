@@ -125,9 +125,29 @@ int TerminalLayout::TerminalRow(int screen_row) const {
 std::optional<std::pair<int, int>> TerminalLayout::ScreenCell(int terminal_row,
                                                               int terminal_col) const {
   if (fit_ == Fit::kTooSmall) return std::nullopt;
-  int row = std::clamp(terminal_row, 1, kScreenRows);
-  if (fit_ == Fit::kWithoutRow24 && row == kScreenRows - 1) row = kScreenRows;
-  return std::pair{row, std::clamp(terminal_col, 1, kScreenCols)};
+  const int shown_rows = fit_ == Fit::kWithoutRow24 ? kScreenRows - 1 : kScreenRows;
+  if (terminal_row < 1 || terminal_row > shown_rows || terminal_col < 1 ||
+      terminal_col > kScreenCols) {
+    return std::nullopt;
+  }
+  const int row =
+      fit_ == Fit::kWithoutRow24 && terminal_row == shown_rows ? kScreenRows : terminal_row;
+  return std::pair{row, terminal_col};
+}
+
+std::optional<MouseState> TerminalLayout::PointerAt(const MouseState& report,
+                                                    const MouseState& last) const {
+  if (fit_ == Fit::kTooSmall) return std::nullopt;
+  if (const auto cell = ScreenCell(report.row, report.col)) {
+    MouseState at = report;
+    at.row = cell->first;
+    at.col = cell->second;
+    return at;
+  }
+  MouseState kept = last;
+  kept.left = last.left && report.left;
+  kept.right = last.right && report.right;
+  return kept;
 }
 
 std::string BuildFrame(TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,

@@ -19,6 +19,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/machine/host.h"
 #include "platform/machine/screen.h"
 #include "platform/terminal/cell_encoding.h"
 
@@ -34,9 +35,15 @@ class TerminalLayout {
   Fit fit() const { return fit_; }
   // The terminal row that shows a screen row, or 0 when it is not shown.
   int TerminalRow(int screen_row) const;
-  // The screen cell under a terminal cell, held inside the screen; nothing
-  // while the notice shows.
+  // The screen cell under a terminal cell; nothing for the blank cells
+  // around the screen of a larger terminal, or while the notice shows.
   std::optional<std::pair<int, int>> ScreenCell(int terminal_row, int terminal_col) const;
+  // What the screen's mouse makes of a report at a terminal cell, given the
+  // state last delivered: inside the screen, the report at its screen cell.
+  // Outside it the pointer stays on the last cell and buttons can only come
+  // up, so a click in the blank around the screen acts on no edge cell, and a
+  // drag that leaves the screen still ends. Nothing while the notice shows.
+  std::optional<MouseState> PointerAt(const MouseState& report, const MouseState& last) const;
   friend bool operator==(const TerminalLayout&, const TerminalLayout&) = default;
 
  private:

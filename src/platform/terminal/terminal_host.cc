@@ -143,14 +143,12 @@ void TerminalHost::ReadInput(std::vector<InputEvent>& events) {
   Deliver(decoded, events);
 }
 
-void TerminalHost::Deliver(std::vector<InputEvent>& decoded,
-                           std::vector<InputEvent>& events) const {
+void TerminalHost::Deliver(std::vector<InputEvent>& decoded, std::vector<InputEvent>& events) {
   for (InputEvent& e : decoded) {
     if (e.mouse) {
-      const auto cell = layout_.ScreenCell(e.mouse->row, e.mouse->col);
-      if (!cell) continue;  // no screen to point at while the notice shows
-      e.mouse->row = cell->first;
-      e.mouse->col = cell->second;
+      const std::optional<MouseState> seen = layout_.PointerAt(*e.mouse, pointer_);
+      if (!seen) continue;  // no screen to point at while the notice shows
+      e.mouse = pointer_ = *seen;
     }
     events.push_back(std::move(e));
   }

@@ -63,7 +63,7 @@ class TerminalHost : public Host {
   TerminalLayout QueryLayout() const;
   void TakeNotes();
   void ReadInput(std::vector<InputEvent>& events);
-  void Deliver(std::vector<InputEvent>& decoded, std::vector<InputEvent>& events) const;
+  void Deliver(std::vector<InputEvent>& decoded, std::vector<InputEvent>& events);
   void PollOnce(double until, std::vector<InputEvent>& events);
   void TakeForegroundBack();
   // Writes everything; a terminal that refuses is gone.
@@ -77,6 +77,7 @@ class TerminalHost : public Host {
   KeyDecoder decoder_;
   TerminalShadow shadow_;
   TerminalLayout layout_;
+  MouseState pointer_;  // the mouse as last delivered, in screen cells
   BellBurst bell_;
   bool notice_shown_ = false;
   bool repaint_due_ = false;

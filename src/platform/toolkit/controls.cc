@@ -232,6 +232,7 @@ void AddEditField(Toolkit& tk, const EditFieldSpec& spec) {
   f.visible_length = std::clamp(visible_length, 1, w.Width() - col + 1);
   f.line.max_length = std::clamp(max_length, 1, kMaxEditLength);
   f.line.text = std::string(text.substr(0, static_cast<std::size_t>(f.line.max_length)));
+  f.line.proposal = !f.line.text.empty();
   SetCaret(f.line, 0, f.visible_length);
   DrawEditField(tk, handle, false);
 }

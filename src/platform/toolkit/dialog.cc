@@ -90,6 +90,7 @@ struct DialogWait {
     if (const int f = EditFieldAt(tk, window, m.row, m.col)) {
       EditField& ef = tk.controls.field[f];
       SetCaret(ef.line, ef.line.scroll + m.col - (w.col1 - 1 + ef.col), ef.visible_length);
+      ef.line.proposal = false;
       End(kEventEditField, button, f, window);
       return true;
     }

@@ -62,11 +62,21 @@ bool ApplyExtended(EditLine& line, int scan) {
   }
 }
 
+bool RemovesText(const std::string& key) {
+  return (key.size() == 1 && key[0] == keys::kBackspace) ||
+         (keys::IsExtended(key) && static_cast<unsigned char>(key[1]) == keys::kDel);
+}
+
 }  // namespace
 
 bool ApplyEditKey(EditLine& line, const std::string& key, int visible_length) {
   bool edited = true;
-  if (keys::IsExtended(key)) {
+  if (line.proposal && (Typable(key) || RemovesText(key))) {
+    // The selected proposal goes; a typed character then takes its place.
+    line.text.clear();
+    line.caret = 0;
+    if (Typable(key)) Type(line, key[0]);
+  } else if (keys::IsExtended(key)) {
     edited = ApplyExtended(line, static_cast<unsigned char>(key[1]));
   } else if (key.size() == 1 && key[0] == keys::kBackspace) {
     Backspace(line);
@@ -75,7 +85,10 @@ bool ApplyEditKey(EditLine& line, const std::string& key, int visible_length) {
   } else {
     edited = false;
   }
-  if (edited) SetCaret(line, line.caret, visible_length);
+  if (edited) {
+    line.proposal = false;
+    SetCaret(line, line.caret, visible_length);
+  }
   return edited;
 }
 

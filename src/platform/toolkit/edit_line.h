@@ -2,6 +2,12 @@
 // mode, and the horizontal scroll that keeps the caret inside the visible part
 // of the field. Pure logic over the text, so each editing key is a table test;
 // drawing and the dialog loop live in the controls and the dialog.
+//
+// A field that opens with a proposal (a stored value, "*.*") holds it as
+// selected text, as other dialogs do: the first character typed replaces it
+// and Backspace or Del removes it whole, so a typed answer never ends up
+// joined to the old one. A key that moves the caret, or a click that places
+// it, keeps the proposal for editing.
 #pragma once
 
 #include <string>
@@ -14,6 +20,7 @@ struct EditLine {
   int caret = 0;   // 0..text length; the character the next key acts on
   int scroll = 0;  // index of the first character shown
   bool insert = true;
+  bool proposal = false;  // the given text, untouched: it stands selected
 };
 
 // Applies one key (typing, Left, Right, Home, End, Backspace, Del, Ins).

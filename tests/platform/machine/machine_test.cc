@@ -99,6 +99,19 @@ TEST_F(MachineTest, QuickClickIsSeenAsPressThenRelease) {
   EXPECT_EQ(m.col, 11);
 }
 
+// The keys waiting when a child program gets the terminal were typed for it;
+// keys typed once the program has the terminal back are its own.
+TEST_F(MachineTest, KeysWaitingAtAHandOverAreDropped) {
+  host.KeyAt(0.5, "a");
+  host.KeyAt(0.5, "b");
+  ASSERT_TRUE(machine.WaitSecondsOrKey(1));  // both read in one go
+  machine.ReleaseTerminal();
+  machine.ReclaimTerminal();
+  host.Key("c");
+  EXPECT_EQ(machine.InKey(), "c");
+  EXPECT_EQ(machine.InKey(), "");
+}
+
 TEST_F(MachineTest, MouseStartsAtTheCentreReleased) {
   const MouseState m = machine.PollMouse();
   EXPECT_EQ(m, (MouseState{13, 40, false, false}));

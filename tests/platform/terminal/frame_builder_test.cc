@@ -265,8 +265,45 @@ TEST(TerminalLayoutTest, FitsAndMouseMapping) {
   }
   EXPECT_EQ(TerminalLayout(24, 80).ScreenCell(24, 7), (std::pair{25, 7}));
   EXPECT_EQ(TerminalLayout(24, 80).ScreenCell(23, 7), (std::pair{23, 7}));
-  EXPECT_EQ(TerminalLayout(40, 120).ScreenCell(40, 120), (std::pair{25, 80}));
+  EXPECT_EQ(TerminalLayout(40, 120).ScreenCell(25, 80), (std::pair{25, 80}));
+  EXPECT_FALSE(TerminalLayout(40, 120).ScreenCell(40, 120)) << "below and right of the screen";
+  EXPECT_FALSE(TerminalLayout(40, 120).ScreenCell(26, 1));
+  EXPECT_FALSE(TerminalLayout(40, 120).ScreenCell(1, 81));
   EXPECT_FALSE(TerminalLayout(10, 40).ScreenCell(1, 1));
+}
+
+// In a terminal larger than the screen the blank cells around it point at
+// nothing: a report there keeps the pointer on the last screen cell it was on
+// and can only let buttons up (a drag that leaves the screen still ends), so
+// a click below "[ESC] Exit" or a rest below the bottom-left cell does nothing.
+TEST(TerminalLayoutTest, AReportOutsideTheScreenKeepsTheLastCellAndOnlyLetsButtonsUp) {
+  struct Case {
+    const char* what;
+    int rows, cols;
+    MouseState report;
+    MouseState last;
+    std::optional<MouseState> seen;
+  };
+  const MouseState held{20, 30, true, false};
+  const MouseState up{20, 30, false, false};
+  const Case cases[] = {
+      {"inside", 40, 120, {12, 5, true, false}, up, MouseState{12, 5, true, false}},
+      {"a press below the screen", 40, 120, {30, 62, true, false}, up, up},
+      {"a press right of it", 40, 120, {12, 100, false, true}, up, up},
+      {"resting below the corner", 40, 120, {40, 1, false, false}, up, up},
+      {"held out of the screen", 40, 120, {30, 62, true, false}, held, held},
+      {"let go out of the screen", 40, 120, {30, 62, false, false}, held, up},
+      {"the last row of 24 is row 25",
+       24,
+       80,
+       {24, 7, true, false},
+       up,
+       MouseState{25, 7, true, false}},
+      {"the notice shows", 10, 40, {1, 1, true, false}, up, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TerminalLayout(c.rows, c.cols).PointerAt(c.report, c.last), c.seen) << c.what;
+  }
 }
 
 TEST(TerminalLayoutTest, NoticeFitsTheSmallTerminal) {

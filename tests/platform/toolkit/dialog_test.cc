@@ -153,6 +153,21 @@ TEST_F(DialogTest, ClickOnTheFieldFocusesItAtTheClickedCharacter) {
   EXPECT_EQ(tk.controls.field[1].line.caret, 3);
 }
 
+TEST_F(DialogTest, TypingReplacesTheGivenTextAndAClickKeepsIt) {
+  host.Type("A:");
+  host.Key("\r");
+  RunWindowDialog(tk, 0, 1);
+  EXPECT_EQ(ReadEditField(tk, 1), "A:");
+  AddEditField(
+      tk, {.handle = 1, .text = "*.*", .row = 4, .col = 5, .visible_length = 53, .max_length = 52});
+  host.Click(Row(4), Col(40));  // the caret goes to the end of "*.*"
+  RunWindowDialog(tk, 0, 0);
+  host.Type("X");
+  host.Key("\r");
+  RunWindowDialog(tk, 0, 1);
+  EXPECT_EQ(ReadEditField(tk, 1), "*.*X");
+}
+
 TEST_F(DialogTest, CloseBoxClick) {
   host.Click(7, 12);
   RunWindowDialog(tk, 0, 1);
@@ -267,10 +282,10 @@ TEST_F(DialogTest, MenuShortcutDuringTheWaitEndsItWhileMenusAreOn) {
   EXPECT_EQ(QueryDialog(tk, 0), kEventMenu);
   MenuChoice(tk, 0);
 
-  host.Type("f\x1b");  // typed into the field, not a shortcut
+  host.Type("f\x1b");  // typed into the field (over its "*.*"), not a shortcut
   RunWindowDialog(tk, 0, 1);
   EXPECT_EQ(QueryDialog(tk, 0), kEventEsc);
-  EXPECT_EQ(ReadEditField(tk, 1), "f*.*");
+  EXPECT_EQ(ReadEditField(tk, 1), "f");
 
   MenusOff(tk);
   host.Type("f\x1b");
@@ -310,13 +325,13 @@ TEST_F(DialogTest, PromptLoopByKeysAndByMouse) {
   host.Type("\t\t\r");
   EXPECT_EQ(run(), "quit");
   host.Type("\t\r");
-  EXPECT_EQ(run(), "a*.*");
+  EXPECT_EQ(run(), "a");  // the "a" took the place of "*.*"
   host.Click(Row(8), Col(17));
-  EXPECT_EQ(run(), "a*.*");
+  EXPECT_EQ(run(), "a");
   host.Key("\t");
   host.Click(Row(4), Col(5));
   host.Type("b\r");
-  EXPECT_EQ(run(), "ba*.*");
+  EXPECT_EQ(run(), "ba");
   host.Click(7, 11);
   EXPECT_EQ(run(), "esc");
 }

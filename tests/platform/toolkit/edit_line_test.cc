@@ -50,6 +50,46 @@ TEST(EditLineTest, EditingKeys) {
   }
 }
 
+// A field's given text stands selected: typing replaces it, Backspace and Del
+// remove it whole, a key that moves the caret keeps it for editing.
+TEST(EditLineTest, AProposalStandsSelectedUntilTheCaretMoves) {
+  const std::string bs(1, keys::kBackspace);
+  const std::string del = Ext(keys::kDel);
+  const EditCase cases[] = {
+      {"*.*", 0, true, {"C", ":", "\\", "*"}, "C:\\*", 4},
+      {"0", 0, true, {"5"}, "5", 1},
+      {"0", 0, false, {"5", "0"}, "50", 2},  // overwrite mode replaces it too
+      {"24", 0, true, {bs, "7"}, "7", 1},
+      {"24", 0, true, {del, "7"}, "7", 1},
+      {"C:\\PCB1", 0, true, {Ext(keys::kEnd), "2"}, "C:\\PCB12", 8},
+      {"C:\\PCB1", 0, true, {Ext(keys::kRight), "X"}, "CX:\\PCB1", 2},
+      {"C:\\PCB1", 0, true, {Ext(keys::kHome), del}, ":\\PCB1", 0},
+      {"abc", 0, true, {Ext(keys::kIns), "X"}, "Xbc", 1},
+      {"abc", 0, true, {"x", "y"}, "xy", 2},  // only the first key replaces
+  };
+  for (const EditCase& c : cases) {
+    EditLine line{c.start, 10};
+    line.insert = c.insert;
+    line.proposal = true;
+    SetCaret(line, c.caret, 5);
+    for (const std::string& k : c.keys) EXPECT_TRUE(ApplyEditKey(line, k, 5)) << c.start;
+    EXPECT_EQ(line.text, c.text) << c.start;
+    EXPECT_EQ(line.caret, c.caret_after) << c.start;
+    EXPECT_FALSE(line.proposal) << c.start;
+  }
+}
+
+TEST(EditLineTest, KeysTheDialogTakesLeaveTheProposalSelected) {
+  EditLine line{"abc", 10};
+  line.proposal = true;
+  for (const std::string& k : {std::string(1, keys::kTab), Ext(keys::kUp), keys::FunctionKey(1)}) {
+    EXPECT_FALSE(ApplyEditKey(line, k, 5));
+  }
+  EXPECT_TRUE(line.proposal);
+  ApplyEditKey(line, "Z", 5);
+  EXPECT_EQ(line.text, "Z");
+}
+
 TEST(EditLineTest, NonEditingKeysAreLeftToTheDialog) {
   EditLine line{"abc", 10};
   for (const std::string& k :
