@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "errors/error_trap.h"
 #include "options_home_fixture.h"
+#include "platform/machine/program_exit.h"
 
 namespace lk::config {
 namespace {
@@ -64,6 +66,35 @@ TEST_F(OptionsFileTest, SavingWritesTheWholeRecordAndKeepsWhatNobodyOwns) {
   expected[284] = static_cast<char>(expected[284] & ~0x20);
   EXPECT_EQ(Options(), expected);
   EXPECT_FALSE(h.files.IsOpen(kOptionsChannel));
+}
+
+TEST_F(OptionsFileTest, ARebuildingSaveEndsTheFileAfterTheRecord) {
+  WriteOptions("v0.9 " + std::string(400, 'x'));
+  LoadOptions(h.p);
+  StoreText(h.p.Options.VersionTag, "v1.0 ");
+  SaveRebuiltOptions(h.p);
+  EXPECT_EQ(Options(), EncodeOptions(h.p.Options));
+  // An ordinary save writes the record and leaves what follows it alone.
+  WriteOptions(ValidRecord() + "tail");
+  LoadOptions(h.p);
+  SaveOptions(h.p);
+  EXPECT_EQ(Options(), ValidRecord() + "tail");
+}
+
+TEST_F(OptionsFileTest, ASaveIntoAReadOnlyFileStillGoesToTheTrap) {
+  WriteOptions(ValidRecord());
+  h.c.ReadOnly("LK/LANTKIT.OPT");
+  LoadOptions(h.p);  // reading it is no problem
+  int code = -1;
+  try {
+    errors::UnderTrap(h.p, errors::TrapInstance::kB, [&] { SaveOptions(h.p); });
+  } catch (const platform::ProgramExit& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, 70);
+  EXPECT_EQ(h.p.errors.RetryCount[1], 40);
+  EXPECT_NE(h.c.Read("LANTKIT.ERR").find("C:\\LK\\Lantkit.opt"), std::string::npos);
+  EXPECT_EQ(Options(), ValidRecord());
 }
 
 TEST(SaverSecondsTest, CountsMinutesSafely) {

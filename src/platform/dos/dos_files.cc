@@ -254,6 +254,16 @@ void DosFiles::Write(int channel, std::string_view bytes) {
   ch.pos += static_cast<std::int64_t>(bytes.size());
 }
 
+void DosFiles::Truncate(int channel) {
+  Channel& ch = GetFor(channel, true);
+  if (ch.mode != OpenMode::kBinary && ch.mode != OpenMode::kRandom) {
+    throw DosError(dos_code::kBadFileMode, "truncate");
+  }
+  if (ch.fd >= 0 && ftruncate(ch.fd, static_cast<off_t>(ch.pos)) != 0) {
+    ThrowErrno(errno, "truncating");
+  }
+}
+
 std::int64_t DosFiles::RecordOffset(const Channel& ch, std::int64_t record) {
   if (ch.mode != OpenMode::kRandom) throw DosError(dos_code::kBadFileMode, "not a random file");
   if (record < 1 || record - 1 > std::numeric_limits<std::int64_t>::max() / ch.record_length - 1) {

@@ -87,6 +87,22 @@ TEST_F(DosFilesTest, BinaryReadWriteAtAnyOffsetWithZerosPastTheEnd) {
   EXPECT_EQ(t.Read("c/DATA.BIN"), std::string("hello\0\0\0\0\0x", 11));
 }
 
+TEST_F(DosFilesTest, TruncatingEndsTheFileAtTheChannelsPosition) {
+  t.Write("c/lk/LANTKIT.OPT", "0123456789");
+  files.Open(2, "C:\\LK\\LANTKIT.OPT", OpenMode::kBinary, Access::kReadWrite);
+  files.Write(2, "abc");
+  files.Truncate(2);
+  EXPECT_EQ(files.Length(2), 3);
+  EXPECT_EQ(t.Read("c/lk/LANTKIT.OPT"), "abc");
+  files.Open(3, "C:\\LK\\LANTKIT.OPT", OpenMode::kBinary, Access::kRead);
+  EXPECT_EQ(ErrorOf([&] { files.Truncate(3); }), 70);
+  files.Open(4, "C:\\LK\\LANTKIT.OPT", OpenMode::kInput, Access::kRead);
+  EXPECT_EQ(ErrorOf([&] { files.Truncate(4); }), 54);
+  files.Open(5, "C:\\LK\\LANTKIT.LOG", OpenMode::kAppend, Access::kWrite);
+  EXPECT_EQ(ErrorOf([&] { files.Truncate(5); }), 54);
+  EXPECT_EQ(t.Read("c/lk/LANTKIT.OPT"), "abc");
+}
+
 TEST_F(DosFilesTest, AnExistingFileIsReusedUnderItsHostName) {
   t.Write("c/lk/Lantkit.dat", "old text");
   files.Open(10, "C:\\LK\\LANTKIT.DAT", OpenMode::kBinary, Access::kReadWrite);
