@@ -393,7 +393,7 @@ TEST_F(MainLoopTest, ALibraryDeletedDuringAnActionEndsTheProgramAtTheRepaint) {
     std::filesystem::remove(s.c.path() / "LK/Lantkit.dat");
   };
   s.host.Key("f");
-  EXPECT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.Run(), 53);
   EXPECT_EQ(s.screen().Text(1, 1, 31), "Lanternkit Text File Not Found!");
   EXPECT_FALSE(s.p.clock.installed);
 }
