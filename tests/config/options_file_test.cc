@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "errors/error_trap.h"
 #include "options_home_fixture.h"
 #include "platform/machine/program_exit.h"
+#include "support/error_of.h"
 
 namespace lk::config {
 namespace {
@@ -95,6 +97,20 @@ TEST_F(OptionsFileTest, ASaveIntoAReadOnlyFileStillGoesToTheTrap) {
   EXPECT_EQ(h.p.errors.RetryCount[1], 40);
   EXPECT_NE(h.c.Read("LANTKIT.ERR").find("C:\\LK\\Lantkit.opt"), std::string::npos);
   EXPECT_EQ(Options(), ValidRecord());
+}
+
+TEST(OptionsHomeLinkTest, AHomeThatLinksOutOfTheDrivesHoldsNoFiles) {
+  lk::testing::TempFolder outside;
+  lk::testing::HeadlessProgram h({"LANTKIT=C:\\LK;NS"});
+  std::filesystem::create_directory_symlink(outside.path(), h.c.path() / "LK");
+  EXPECT_EQ(lk::testing::ErrorOf([&] { LoadOptions(h.p); }), 76);
+  EXPECT_EQ(lk::testing::ErrorOf([&] { SaveOptions(h.p); }), 76);
+  EXPECT_EQ(lk::testing::ErrorOf([&] {
+              h.files.Open(7, "C:\\LK\\LANTKIT.CFG", platform::OpenMode::kRandom,
+                           platform::Access::kReadWrite, 87);
+            }),
+            76);
+  EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
 }
 
 TEST(SaverSecondsTest, CountsMinutesSafely) {

@@ -197,6 +197,19 @@ TEST_F(ErrorTrapTest, AFailureInsideTheTrapEndsWithAPlainReport) {
   EXPECT_TRUE(h.host.tones().empty());
 }
 
+// A log planted as a link to a file outside the drives is not appended to:
+// the trap cannot write its log and says so.
+TEST_F(ErrorTrapTest, ALogThatLinksOutOfTheDrivesIsNotWritten) {
+  lk::testing::TempFolder outside;
+  outside.Write("passwd", "root:x:0:0\n");
+  std::filesystem::create_symlink(outside.PathOf("passwd"), h.c.PathOf("PCB1/LANTKIT.ERR"));
+  h.p.errors.ErrorFileKind = kNodeFile;
+  EXPECT_EQ(TrapExit(TrapInstance::kA, 61), 61);
+  EXPECT_EQ(outside.Read("passwd"), "root:x:0:0\n");
+  EXPECT_TRUE(h.screen().Find("The error log could not be written (error 53):").has_value());
+  EXPECT_TRUE(h.screen().Find("  C:\\PCB1\\LANTKIT.ERR").has_value());
+}
+
 // A file that stays read-only (so opening it for writing is refused with
 // permission denied) until the virtual clock passes `until` seconds.
 class PermissionDeniedTest : public ErrorTrapTest {

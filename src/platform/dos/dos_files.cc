@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/dos/dos_error.h"
+#include "platform/dos/host_folder.h"
 
 namespace lk::platform {
 
@@ -382,7 +384,11 @@ std::optional<std::string> DosFiles::FindFirst(std::string_view file_spec) {
     throw;
   }
   if (loc.device) return search_.First({});
-  return search_.First(SearchFolder(loc.folder, loc.name));
+  std::vector<std::string> names = SearchFolder(loc.folder, loc.name);
+  std::erase_if(names, [&](const std::string& name) {
+    return drives_.LeadsOut(JoinHost(loc.folder, name), loc.drive);
+  });
+  return search_.First(std::move(names));
 }
 
 std::optional<std::string> DosFiles::FindNext() { return search_.Next(); }

@@ -283,6 +283,40 @@ TEST_F(DosFilesTest, FoldersAndOtherNonFilesAreNeverOpened) {
   EXPECT_FALSE(files.IsOpen(1));
 }
 
+// Through a link out of the mapped folders nothing is read, written,
+// created or deleted, and a listing does not show it; with ",links" the
+// drive follows it.
+TEST_F(DosFilesTest, ALinkOutOfTheDrivesIsNeitherOpenedNorListed) {
+  namespace fs = std::filesystem;
+  t.Write("outside/log.txt", "theirs");
+  t.MakeFolder("outside/dir");
+  t.Write("c/lk/MINE.TXT", "mine");
+  fs::create_symlink(t.PathOf("outside/log.txt"), t.PathOf("c/lk/LANTKIT.ERR"));
+  fs::create_directory_symlink(t.PathOf("outside/dir"), t.PathOf("c/HOME"));
+  for (OpenMode mode : {OpenMode::kBinary, OpenMode::kRandom, OpenMode::kInput, OpenMode::kAppend,
+                        OpenMode::kOutput}) {
+    const Access access = mode == OpenMode::kInput ? Access::kRead : Access::kReadWrite;
+    EXPECT_EQ(ErrorOf([&] { files.Open(1, "C:\\LK\\LANTKIT.ERR", mode, access); }), 53);
+    EXPECT_EQ(ErrorOf([&] { files.Open(1, "C:\\HOME\\LANTKIT.OPT", mode, access); }), 76);
+  }
+  EXPECT_FALSE(files.Exists("C:\\LK\\LANTKIT.ERR"));
+  EXPECT_EQ(ErrorOf([&] { files.Kill("C:\\LK\\LANTKIT.ERR"); }), 53);
+  EXPECT_EQ(files.FindFirst("C:\\LK\\*.*"), "MINE.TXT");
+  EXPECT_EQ(files.FindNext(), std::nullopt);
+  EXPECT_EQ(files.FindFirst("C:\\HOME\\*.*"), std::nullopt);
+  EXPECT_EQ(t.Read("outside/log.txt"), "theirs");
+  EXPECT_TRUE(t.Exists("c/lk/LANTKIT.ERR"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.PathOf("outside/dir")), {}), 0);
+
+  const DriveMap linked = testing::MapOf("C=c,links", t.str());
+  DosFiles through(linked);
+  through.Open(1, "C:\\LK\\LANTKIT.ERR", OpenMode::kAppend, Access::kWrite);
+  through.PrintLine(1, "ours");
+  through.Close(1);
+  EXPECT_EQ(t.Read("outside/log.txt"), "theirsours\r\n");
+  EXPECT_EQ(through.FindFirst("C:\\LK\\*.*"), "LANTKIT.ERR");
+}
+
 TEST_F(DosFilesTest, DeviceNamesActAsTheNullDevice) {
   files.Open(1, "C:\\LK\\NUL", OpenMode::kOutput, Access::kWrite);
   files.PrintLine(1, "vanishes");
