@@ -28,6 +28,7 @@
 #include "platform/dos/install_paths.h"
 #include "platform/dos/probes.h"
 #include "platform/terminal/platform_main.h"
+#include "platform/terminal/process_start.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace {
@@ -136,6 +137,10 @@ int Main(int argc, char** argv) {
 // Whatever escapes the program still unwinds, so the terminal is given back
 // by its owner's destructor before the one-line report.
 int main(int argc, char** argv) {
+  // Before anything is opened: a closed standard stream would hand its
+  // number to the first file.
+  lk::platform::OpenClosedStandardStreams();
+  lk::platform::IgnoreWriteSignals();
   try {
     return Main(argc, argv);
   } catch (const std::exception& e) {

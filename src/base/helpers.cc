@@ -33,6 +33,13 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
+constexpr std::string_view kUnknownMonth = "?MonthName?";
+
+// The date line's field holds the longest text it can show ("?MonthName? dd,
+// yyyy"); blanking it first keeps a longer month's end from standing beside
+// a shorter one's date.
+constexpr std::size_t kDateFieldWidth = kUnknownMonth.size() + std::string_view(" dd, yyyy").size();
+
 }  // namespace
 
 std::string TrimBlanks(std::string_view text) {
@@ -129,6 +136,8 @@ void ShowDateLine(Program& p) {
     s.Locate(1, 45);
     s.SetCursorVisible(false);
     s.SetColor(platform::kYellow, platform::kBlue);
+    s.Print(std::string(kDateFieldWidth, ' '), false);
+    s.Locate(1, 45);
     std::string date = p.machine.DateText();
     const std::string month = MonthName(date);
     s.Print(month + " " + date.substr(3, 2) + ", " + date.substr(6, 4), false);
@@ -142,9 +151,9 @@ std::string MonthName(std::string& date) {
   if (date.size() != 10) date = "MM-DD-YYYY";
   const char a = date[0];
   const char b = date[1];
-  if (a < '0' || a > '1' || b < '0' || b > '9') return "?MonthName?";
+  if (a < '0' || a > '1' || b < '0' || b > '9') return std::string(kUnknownMonth);
   const int month = (a - '0') * 10 + (b - '0');
-  if (month < 1 || month > 12) return "?MonthName?";
+  if (month < 1 || month > 12) return std::string(kUnknownMonth);
   return std::string(kMonthNames[static_cast<std::size_t>(month - 1)]);
 }
 

@@ -54,7 +54,8 @@ void SplitFirst(std::string& text, std::string_view separators, std::string& tok
 void SplitString(std::string_view text, std::string_view separators, std::span<std::string> parts);
 
 // The current date in words ("April 07, 1994") at row 1, column 45, yellow on
-// blue. Never raises.
+// blue, in a field of 20 columns that is blanked first, so a shorter date
+// never leaves the end of a longer one beside it. Never raises.
 void ShowDateLine(Program& p);
 
 // The English name of the month of a "mm-dd-yyyy" date text, "?MonthName?"

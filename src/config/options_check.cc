@@ -79,7 +79,7 @@ bool AskFirstRun(core::Program& p, bool file_was_short) {
 
 void RunFirstRunDialogs(core::Program& p) {
   StoreText(p.Options.VersionTag, kOptionsVersionTag);
-  SaveOptions(p);
+  SaveRebuiltOptions(p);
   for (int kind : kFirstRunPrompts) {
     ValuePrompt(p, "", kind);
     p.files.Close(kOptionsChannel);
@@ -125,7 +125,9 @@ void CheckOptionsFileBody(core::Program& p) {
   // The first-run beep must sound even where the stored setting is off; the
   // next load sets it from the file again.
   p.SoundOn = true;
-  OpenOptions(p, Access::kReadWrite);
+  // Read-only to look: a valid file that the sysop protected, or one on a
+  // read-only drive, passes at once. Only a rebuild opens it for writing.
+  OpenOptions(p, Access::kRead);
   ReadHeldOptions(p);
   if (!ValidFile(p)) {
     FirstRun(p);

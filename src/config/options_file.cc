@@ -15,6 +15,15 @@ constexpr int kLongestSaverMinutes = 40;
 // 60 x 547 is the first product beyond 16 bits.
 constexpr int kFirstOverflowingMinutes = 547;
 
+void WriteOptions(core::Program& p, bool end_after_record) {
+  p.files.Close(kOptionsChannel);
+  OpenOptions(p, platform::Access::kReadWrite);
+  p.files.Seek(kOptionsChannel, 0);
+  p.files.Write(kOptionsChannel, EncodeOptions(p.Options));
+  if (end_after_record) p.files.Truncate(kOptionsChannel);
+  p.files.Close(kOptionsChannel);
+}
+
 }  // namespace
 
 std::string OptionsPath(const core::Program& p) { return HomePath(p, kOptionsFileName); }
@@ -45,13 +54,9 @@ OptionFlags LoadOptions(core::Program& p) {
   return flags;
 }
 
-void SaveOptions(core::Program& p) {
-  p.files.Close(kOptionsChannel);
-  OpenOptions(p, platform::Access::kReadWrite);
-  p.files.Seek(kOptionsChannel, 0);
-  p.files.Write(kOptionsChannel, EncodeOptions(p.Options));
-  p.files.Close(kOptionsChannel);
-}
+void SaveOptions(core::Program& p) { WriteOptions(p, false); }
+
+void SaveRebuiltOptions(core::Program& p) { WriteOptions(p, true); }
 
 int SaverSeconds(const OptionsRecord& record) {
   int minutes = record.SaverMinutes;

@@ -42,6 +42,10 @@ OptionFlags LoadOptions(core::Program& p);
 
 // Writes the held record as the whole file, in one write.
 void SaveOptions(core::Program& p);
+// The same for a file that is being rebuilt: the file then ends after the
+// record, so a longer foreign file that could not be deleted is foreign no
+// more.
+void SaveRebuiltOptions(core::Program& p);
 
 // HomeDir + "Lantkit.opt".
 std::string OptionsPath(const core::Program& p);

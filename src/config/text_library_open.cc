@@ -7,6 +7,7 @@
 #include "base/text_library.h"
 #include "config/options_file.h"
 #include "errors/error_trap.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/program_exit.h"
 #include "system/clock.h"
@@ -16,7 +17,8 @@ namespace lk::config {
 namespace {
 
 // Without its texts the program cannot show a single dialog, so it says where
-// it looked and stops before anything else happens.
+// it looked and stops before anything else happens, with the code of a
+// missing file so that a script can tell this end from a clean one.
 [[noreturn]] void StopWithoutLibrary(core::Program& p, const std::string& name) {
   system::SwitchClock(p.clock, 0);
   platform::Screen& s = p.machine.screen();
@@ -26,7 +28,7 @@ namespace {
   s.Print("File name : " + name, true);
   s.Print("Exiting", true);
   p.files.CloseAll();
-  platform::EndProgram(0);
+  platform::EndProgram(platform::dos_code::kFileNotFound);
 }
 
 }  // namespace
@@ -37,10 +39,10 @@ void OpenTextLibrary(core::Program& p) {
   p.errors.ErrorFileKind = errors::kTextLibraryFile;
   const std::string name = p.HomeDir + std::string(core::kTextLibraryName);
   if (!core::FileExists(p, name)) StopWithoutLibrary(p, name);
-  // Read-write and shared as the package's programs open it; only reads are
-  // ever made.
+  // Only ever read, so opened for reading: an installed copy, a protected
+  // file or a read-only drive serve as well as any.
   errors::OpenGuarded(p, core::kTextLibraryChannel, name, platform::OpenMode::kBinary,
-                      platform::Access::kReadWrite);
+                      platform::Access::kRead);
 }
 
 }  // namespace lk::config

@@ -10,9 +10,10 @@ struct Program;
 
 namespace lk::config {
 
-// Leaves the text library open on its channel. A library that is missing ends
-// the program with a three-line report (exit code 0); one that exists but
-// cannot be opened raises its failure with the file kind of the text library.
+// Leaves the text library open on its channel, for reading only. A library
+// that is missing ends the program with a three-line report (exit code 53,
+// file not found); one that exists but cannot be opened raises its failure
+// with the file kind of the text library.
 void OpenTextLibrary(core::Program& p);
 
 }  // namespace lk::config

@@ -1,6 +1,8 @@
 #include "core/main_loop.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/alert_beep.h"
 #include "base/helpers.h"
@@ -31,7 +33,16 @@ constexpr double kMidnightJump = kSecondsPerDay / 2;
   platform::EndProgram(0);
 }
 
-void TakeReference(Program& p, MainLoopState& state) { state.reference = SampleMouse(p.toolkit); }
+// Every reading of the loop goes through here, so that a press is noted for
+// the click steps whichever reading takes it.
+MouseSample SampleForLoop(Program& p, MainLoopState& state) {
+  const MouseSample m = SampleMouse(p.toolkit);
+  if (m.left_pressed) state.left_press = m;
+  if (m.right_pressed) state.right_press = true;
+  return m;
+}
+
+void TakeReference(Program& p, MainLoopState& state) { state.reference = SampleForLoop(p, state); }
 
 void RunSaver(Program& p, MainLoopState& state) {
   platform::HideMouse(p.toolkit);
@@ -44,8 +55,7 @@ void RunSaver(Program& p, MainLoopState& state) {
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 // The status line's key help answers to the cells of the key names.
-void StatusLineClick(Program& p, MainLoopState& state) {
-  const int col = state.reference.col;
+void StatusLineClick(Program& p, MainLoopState& state, int col) {
   if (InRange(col, 11, 12)) {
     p.actions.show_menu_help(p);
     Redraw(p);
@@ -59,8 +69,8 @@ void StatusLineClick(Program& p, MainLoopState& state) {
   }
 }
 
-void MemoryPanelClick(Program& p, MainLoopState& state) {
-  if (InRange(state.reference.col, 57, 72)) {
+void MemoryPanelClick(Program& p, MainLoopState& state, int col) {
+  if (InRange(col, 57, 72)) {
     p.actions.setting_toggle(p, 1);
     Redraw(p);
   } else {
@@ -83,12 +93,19 @@ void HandleChoices(Program& p, MainLoopState& state) {
   }
 }
 
-// The machine delivers a quick click as a press and a release, and the
-// pass's first reading may already have taken the press: a press seen in
-// either reading of this pass asks the question.
+// A left click acts where it went down, whichever reading of the loop took it.
+void LeftClick(Program& p, MainLoopState& state) {
+  const std::optional<MouseSample> press = std::exchange(state.left_press, std::nullopt);
+  if (!press) return;
+  if (press->row == kStatusRow) StatusLineClick(p, state, press->col);
+  if (press->row == kMemoryPanelRow && p.MemoryDisplay) MemoryPanelClick(p, state, press->col);
+}
+
+// The machine delivers a quick click as a press and a release, and an earlier
+// reading of the pass may already have taken the press.
 void RightButton(Program& p, MainLoopState& state) {
   TakeReference(p, state);
-  if (!state.reference.right && !state.current.right) return;
+  if (!std::exchange(state.right_press, false)) return;
   config::OpenTextLibrary(p);
   const std::string question = GetTextLine(p, kExitQuestionLine);
   AlertBeep(p);
@@ -99,7 +116,7 @@ void RightButton(Program& p, MainLoopState& state) {
                                                      .colors = {platform::kYellow, platform::kRed},
                                                      .highlight = platform::kBrightWhite});
   if (answer == 1) Exit(p);
-  state.current = SampleMouse(p.toolkit);
+  state.current = SampleForLoop(p, state);
 }
 
 void RunShell(Program& p) {
@@ -184,7 +201,7 @@ void Dispatch(Program& p, MainLoopState& state) {
 
 void MainLoopPass(Program& p, MainLoopState& state) {
   ShowDateLine(p);
-  state.current = SampleMouse(p.toolkit);
+  state.current = SampleForLoop(p, state);
   const MouseSample& cur = state.current;
   if (cur.MovedFrom(state.reference)) {
     ReArmIdleDeadline(p, state);
@@ -194,10 +211,7 @@ void MainLoopPass(Program& p, MainLoopState& state) {
     RunSaver(p, state);
     system::WaitTicks(p.clock, kHotCornerWaitTicks);
   }
-  if (cur.row == kStatusRow && cur.left) StatusLineClick(p, state);
-  if (cur.row == kMemoryPanelRow && cur.left && p.MemoryDisplay) {
-    MemoryPanelClick(p, state);
-  }
+  LeftClick(p, state);
   if (IdleDeadlinePassed(p, state)) RunSaver(p, state);
   // The key PollMenu returns is not used: the keyboard acts on the main
   // screen only through the menus and their keys.

@@ -4,17 +4,22 @@
 //
 //   - a mouse movement re-arms the idle deadline;
 //   - the mouse resting on row 25, column 1 starts the screen saver at once;
-//   - a left press on the status line opens the menu help ("F1", columns 11
+//   - a left click on the status line opens the menu help ("F1", columns 11
 //     and 12), the hot-keys help ("F2", 31 and 32) or ends the program ("ESC",
 //     61 to 63);
-//   - a left press on row 20, columns 57 to 72, switches the memory panel off
+//   - a left click on row 20, columns 57 to 72, switches the memory panel off
 //     while it is shown;
 //   - the idle deadline passing starts the screen saver;
 //   - a menu choice (by its shortcut key, Alt+letter or the mouse) runs its
 //     action, then the deadline is re-armed, every file closed and the status
 //     line painted again; keys that choose nothing are ignored and do not
 //     postpone the saver;
-//   - the right button asks whether to leave (text library line 59).
+//   - a right click asks whether to leave (text library line 59).
+//
+// A click is a new press (base/mouse_sample.h) at the place where it went
+// down. The loop reads the mouse several times a pass, and a quick click can
+// be taken by any of those readings, so each reading notes a press for the
+// click steps: none is lost, and a button held down acts once.
 //
 // The idle deadline is counted from the time of day it was armed at, across
 // midnight: a sysop who leaves at 23:50 with a 40-minute delay gets the saver
@@ -25,6 +30,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "base/actions.h"
 #include "base/mouse_sample.h"
@@ -40,6 +46,10 @@ struct MainLoopState {
   int IdleDelay = 0;       // seconds
   MouseSample reference;   // as PollMouse last returned it into the reference
   MouseSample current;     // taken at the start of every pass
+  // A left press, and whether a right press, that a reading of the loop took
+  // and the click steps have not acted on yet.
+  std::optional<MouseSample> left_press;
+  bool right_press = false;
 };
 
 inline constexpr int kExitQuestionLine = 59;

@@ -11,6 +11,7 @@
 #include "core/main_loop.h"
 #include "core/main_screen.h"
 #include "errors/error_trap.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/machine/program_exit.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr std::int16_t kMainRoutineLocation = 66;
 constexpr std::string_view kZeroByteWord = "ZEROBYTE";
+// Neither SHARE nor a network shell: a service that is not there.
+constexpr int kNoSharingExitCode = platform::dos_code::kDeviceUnavailable;
 
 // The tail with one leading "/" or "\" dropped.
 std::string WithoutSwitchChar(const std::string& tail) {
@@ -47,7 +50,8 @@ void ShowInitializing(Program& p) {
 }
 
 // Several nodes share the program's files, and without SHARE or a network
-// shell DOS could not keep them from overwriting each other.
+// shell DOS could not keep them from overwriting each other. A script must
+// see this end as the failure it is.
 void RequireSharing(Program& p) {
   if (system::ShareInstalled(p.probes) || system::NovellPresent(p.probes) || p.NsOverride) return;
   platform::Screen& s = p.machine.screen();
@@ -56,7 +60,7 @@ void RequireSharing(Program& p) {
   p.files.CloseAll();
   p.machine.Tone(1000, 1);
   s.Print("DOS Share / Novell not detected.  See Lantkit.doc for information.", true);
-  platform::EndProgram(0);
+  platform::EndProgram(kNoSharingExitCode);
 }
 
 [[noreturn]] void RefuseWithoutTerminal(Program& p) {

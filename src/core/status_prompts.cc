@@ -15,20 +15,22 @@ namespace lk::core {
 
 void PressAnyKey(Program& p) {
   AlertBeep(p);
-  const MouseSample reference = SampleMouse(p.toolkit);
+  // Only a new press ends the wait: a button held from the click that opened
+  // the screen is let go without effect. The first reading may already carry
+  // a click that no one has seen.
+  bool clicked = SampleMouse(p.toolkit).NewPress();
   ShowStatus(p, "Press a key to continue");
   platform::Screen& s = p.machine.screen();
   for (int count = 1; count <= kPressAnyKeyCounts; ++count) {
     const std::string key = p.machine.InKey();
     s.Locate(25, 1);
     s.Print(" " + std::to_string(count) + " ", false);
-    bool moved = false;
     for (int poll = 0; poll < kPressAnyKeyPolls; ++poll) {
       system::WaitTicks(p.clock, kPromptPollTicks);
-      moved = SampleMouse(p.toolkit).ButtonsDiffer(reference);
-      if (moved || !key.empty()) break;
+      clicked = SampleMouse(p.toolkit).NewPress() || clicked;
+      if (clicked || !key.empty()) break;
     }
-    if (moved || !key.empty()) break;
+    if (clicked || !key.empty()) break;
   }
   ClearStatusLine(p);
 }
@@ -36,18 +38,18 @@ void PressAnyKey(Program& p) {
 PageAnswer WaitForPageKey(Program& p) {
   AlertBeep(p);
   config::OpenTextLibrary(p);
-  const MouseSample reference = SampleMouse(p.toolkit);
-  // Compared against the first reading, so a button held down when the page
-  // opens turns it at once: holding the left button flips through the pages.
-  MouseSample current;
+  // The click that opened the help, or turned the last page, may still be
+  // held: only a press after its release turns this page, so each click
+  // turns exactly one.
+  MouseSample sample = SampleMouse(p.toolkit);
   ShowStatus(p, GetTextLine(p, kPagePromptLine));
   for (;;) {
     const std::string key = p.machine.InKey();
     if (key.size() == 1 && key[0] == platform::keys::kEsc) return kLeaveHelp;
-    if (current.left != reference.left || !key.empty()) return kNextPage;
-    if (current.right != reference.right) return kLeaveHelp;
+    if (sample.left_pressed || !key.empty()) return kNextPage;
+    if (sample.right_pressed) return kLeaveHelp;
     system::WaitTicks(p.clock, kPromptPollTicks);
-    current = SampleMouse(p.toolkit);
+    sample = SampleMouse(p.toolkit);
   }
 }
 

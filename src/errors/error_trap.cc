@@ -71,15 +71,21 @@ std::string MemoryLine(core::Program& p) {
   return "Str=" + kb + "*Left=" + kb + "*Stack=" + std::to_string(free_bytes);
 }
 
+// A bare drive or nothing in the node path: the log goes to the root of the
+// current drive.
+bool LogInRoot(const core::Program& p) {
+  return core::TrimBlanks(config::RawText(p.Node.NodePath)).size() <= 2;
+}
+
+std::string LogName(const core::Program& p) {
+  return (LogInRoot(p) ? std::string() : core::TrimBlanks(config::RawText(p.Node.NodePath))) +
+         "\\LANTKIT.ERR";
+}
+
 std::string LogPlace(core::Program& p) {
-  std::string path = core::TrimBlanks(config::RawText(p.Node.NodePath));
-  if (path.size() <= 2) {
-    // A bare drive or nothing: the log goes to the root of the current
-    // drive, and the held record no longer names a node directory.
-    config::StoreText(p.Node.NodePath, "");
-    path.clear();
-  }
-  return path + "\\LANTKIT.ERR";
+  // The held record no longer names a node directory either.
+  if (LogInRoot(p)) config::StoreText(p.Node.NodePath, "");
+  return LogName(p);
 }
 
 void Log(core::Program& p, std::string_view line) { p.files.PrintLine(kLogChannel, line); }
@@ -108,17 +114,22 @@ std::string DateLine(core::Program& p) {
 }
 
 // The trap's own steps are not trapped again: a failure while it writes its
-// log ends the program at once with the original code and a plain report.
-[[noreturn]] void TrapFailed(core::Program& p, int code, const platform::DosError& e) {
+// log ends the program at once with the original code and a plain report
+// that names the file that failed and the log that could not take it.
+[[noreturn]] void TrapFailed(core::Program& p, int code, const std::string& file,
+                             const platform::DosError& e) {
   system::SwitchClock(p.clock, 0);
   p.files.CloseAll();
   platform::Screen& s = p.machine.screen();
   s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
+  // Each name on a line of its own, so that no name is broken at the edge.
   s.Print(std::string(core::kProgramTitle) + ": error " + std::to_string(code) + " (" +
-              CodeLine(p) + ")",
+              CodeLine(p) + ") with the file",
           true);
-  s.Print("The error log could not be written: error " + std::to_string(e.code()), true);
+  s.Print("  " + file, true);
+  s.Print("The error log could not be written (error " + std::to_string(e.code()) + "):", true);
+  s.Print("  " + LogName(p), true);
   platform::EndProgram(code);
 }
 
@@ -143,7 +154,8 @@ void OpenRetryWindow(core::Program& p, const std::string& file) {
 }
 
 // Returns true when the failed open is to be tried again; gives up by ending
-// the program with exit code 0.
+// the program with the code of the failure, its window left on the screen as
+// the last word.
 bool PermissionDenied(core::Program& p, TrapInstance instance, const std::string& file) {
   std::int16_t& count = RetryCount(p, instance);
   OpenRetryWindow(p, file);
@@ -167,10 +179,7 @@ bool PermissionDenied(core::Program& p, TrapInstance instance, const std::string
   p.machine.Tone(1000, 1.5);
   p.machine.Tone(100, 0.5);
   p.machine.WaitSecondsOrKey(kReportSeconds);
-  system::SwitchClock(p.clock, 0);
-  p.files.CloseAll();
-  platform::CloseWindow(p.toolkit, kRetryWindow);
-  EndTrapped(p, 0);
+  EndTrapped(p, platform::dos_code::kPermissionDenied);
 }
 
 [[noreturn]] void ShowAndEnd(core::Program& p, int code) {
@@ -254,8 +263,8 @@ void ErrorFrame(platform::Screen& s) {
 }
 
 void ErrorTrap(core::Program& p, TrapInstance instance, int code) {
+  const std::string file = FailingFileName(p);
   try {
-    const std::string file = FailingFileName(p);
     p.files.Close(kLogChannel);
     OpenLog(p, instance);
     const std::int16_t count = RetryCount(p, instance);
@@ -271,7 +280,7 @@ void ErrorTrap(core::Program& p, TrapInstance instance, int code) {
     Log(p, m.line1);
     Log(p, "  " + CodeLine(p));
   } catch (const platform::DosError& e) {
-    TrapFailed(p, code, e);
+    TrapFailed(p, code, file, e);
   }
   ShowAndEnd(p, code);
 }

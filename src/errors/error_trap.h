@@ -7,11 +7,11 @@
 //
 // One failure is different: permission denied (70), typically a file another
 // node holds, is retried every 5 seconds up to 40 times before the program
-// gives up (with exit code 0). The retry repeats the open that failed, not the
-// whole operation: opens that may meet a locked file go through OpenGuarded,
-// which hands a permission-denied failure to the trap in force and opens again
-// when the trap says so. A permission-denied failure from anything else
-// repeats the whole operation that runs under the trap.
+// gives up (with exit code 70, its window left on the screen). The retry repeats the open that
+// failed, not the whole operation: opens that may meet a locked file go through OpenGuarded, which
+// hands a permission-denied failure to the trap in force and opens again when the trap says so. A
+// permission-denied failure from anything else repeats the whole operation that runs under the
+// trap.
 //
 // The trap is entered, not called: UnderTrap runs an operation with a trap
 // instance in force and receives every numbered failure raised inside it

@@ -152,6 +152,28 @@ TEST(HelpersTest, ShowDateLinePrintsTheDateInWordsYellowOnBlue) {
   EXPECT_FALSE(h.screen().CursorVisible());
 }
 
+TEST(HelpersTest, ShowDateLineLeavesNothingOfTheDateBefore) {
+  struct Case {
+    platform::WallTime before, after;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{2026, 9, 30, 86399}, {2026, 10, 1, 0}, "October 01, 2026"},
+      {{2026, 9, 30, 86399}, {2026, 5, 1, 0}, "May 01, 2026"},
+      {{2026, 11, 30, 86399}, {2026, 12, 1, 0}, "December 01, 2026"},
+  };
+  for (const Case& c : cases) {
+    testing::HeadlessProgram h(c.before);
+    ShowDateLine(h.p);
+    h.host.SetTime(c.after);
+    ShowDateLine(h.p);
+    const std::string shown = c.shown;
+    // Up to the clock's column, only the new date on the blue of the bar.
+    EXPECT_EQ(h.screen().Text(1, 45, 25), shown + std::string(25 - shown.size(), ' ')) << c.shown;
+    for (int col = 45; col < 65; ++col) EXPECT_EQ(h.screen().AttrAt(1, col), 0x1E) << col;
+  }
+}
+
 class FileHelpersTest : public ::testing::Test {
  protected:
   testing::HeadlessProgram h;

@@ -74,14 +74,14 @@ TEST_F(TextLibraryTest, OpensOnItsChannelAndRecordsTheFileKind) {
   EXPECT_TRUE(s.files.IsOpen(kTextLibraryChannel));
 }
 
-TEST_F(TextLibraryTest, MissingLibraryStopsWithThreeLines) {
+TEST_F(TextLibraryTest, MissingLibraryStopsWithThreeLinesAndTheCodeOfAMissingFile) {
   std::filesystem::remove(s.c.path() / "LK/Lantkit.dat");
   s.p.clock.installed = false;
   try {
     config::OpenTextLibrary(s.p);
     FAIL() << "the program went on without its library";
   } catch (const platform::ProgramExit& e) {
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, 53);
   }
   EXPECT_EQ(s.screen().Text(1, 1, 31), "Lanternkit Text File Not Found!");
   EXPECT_EQ(s.screen().Text(2, 1, 29), "File name : C:\\LK\\Lantkit.dat");
@@ -105,22 +105,22 @@ TEST_F(TextLibraryTest, MissingLibraryStopsTheRunningClock) {
   EXPECT_FALSE(s.p.clock.installed);
 }
 
-TEST_F(TextLibraryTest, LibraryThatCannotBeOpenedGoesToTheTrapAsTheTextLibrary) {
-  // Read-only: it can be read (so it exists) but not opened read-write, the
-  // way the package opens it; the trap retries and names the library.
-  std::filesystem::permissions(s.c.path() / "LK/Lantkit.dat", std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::remove);
-  int code = -1;
-  try {
-    errors::UnderTrap(s.p, errors::TrapInstance::kA, [&] { config::OpenTextLibrary(s.p); });
-  } catch (const platform::ProgramExit& e) {
-    code = e.code;
+TEST_F(TextLibraryTest, AReadOnlyLibraryOrDriveServesAtOnce) {
+  for (bool whole_drive : {false, true}) {
+    CoreSession fresh;
+    if (whole_drive) {
+      fresh.drives = testing::MapOf("C=" + fresh.c.str() + ",ro", fresh.c.str());
+    } else {
+      fresh.c.ReadOnly("LK/Lantkit.dat");
+    }
+    errors::UnderTrap(fresh.p, errors::TrapInstance::kA, [&] { config::OpenTextLibrary(fresh.p); });
+    EXPECT_TRUE(fresh.files.IsOpen(kTextLibraryChannel)) << whole_drive;
+    EXPECT_EQ(GetTextLine(fresh.p, 215), "Line 215") << whole_drive;
+    // No retries, no trap.
+    EXPECT_LT(fresh.host.Elapsed(), 1) << whole_drive;
+    EXPECT_EQ(fresh.p.errors.RetryCount, (std::array<std::int16_t, 2>{0, 0})) << whole_drive;
+    EXPECT_FALSE(fresh.c.Exists("LANTKIT.ERR")) << whole_drive;
   }
-  EXPECT_EQ(code, 0);  // permission denied gives up after its retries with 0
-  EXPECT_EQ(s.p.errors.ErrorFileKind, errors::kTextLibraryFile);
-  const std::string log = s.c.Read("LANTKIT.ERR");
-  EXPECT_NE(log.find("Permission denied opening file :"), std::string::npos) << log;
-  EXPECT_NE(log.find("C:\\LK\\Lantkit.dat"), std::string::npos) << log;
 }
 
 }  // namespace

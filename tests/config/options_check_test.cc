@@ -1,8 +1,12 @@
 #include "config/options_check.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +31,46 @@ std::string TextLibrary() {
 }
 
 using testing::ValidRecord;
+
+// Runs `f` in a child process for which the files of `folder` can be written
+// but not deleted: the folder itself is not writable for it (root, who could
+// delete anyway, runs the child as nobody). Returns the child's exit code:
+// 0 when `f` returned or ended the program with 0, 90 when the child could
+// not give up root.
+int WithUndeletableFiles(const lk::testing::TempFolder& c, const std::string& folder,
+                         const std::function<int()>& f) {
+  namespace fs = std::filesystem;
+  fs::permissions(c.path(), fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+  for (const fs::directory_entry& e : fs::directory_iterator(c.path() / folder)) {
+    fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::group_write |
+                                  fs::perms::others_read | fs::perms::others_write);
+  }
+  fs::permissions(c.path() / folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      _exit(90);
+    }
+    int code = 0;
+    try {
+      code = f();
+    } catch (const platform::ProgramExit& e) {
+      code = e.code;
+    } catch (...) {
+      code = 91;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::permissions(c.path() / folder, fs::perms::owner_all, fs::perm_options::add);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 class OptionsCheckTest : public testing::OptionsHomeTest {
  protected:
@@ -72,6 +116,25 @@ TEST_F(OptionsCheckTest, AValidFileWithNoSaverMinutesHoldsFiveButKeepsZero) {
   EXPECT_EQ(h.p.errors.ErrorLocation, 1);
 }
 
+TEST_F(OptionsCheckTest, AValidReadOnlyFileOrDrivePassesAtOnce) {
+  for (bool whole_drive : {false, true}) {
+    lk::testing::HeadlessProgram fresh({"LANTKIT=C:\\LK;NS"});
+    fresh.c.Write("LK/Lantkit.dat", TextLibrary());
+    fresh.c.Write("LK/LANTKIT.OPT", ValidRecord());
+    fresh.c.Write("LK/LANTKIT.CFG");
+    if (whole_drive) {
+      fresh.drives = lk::testing::MapOf("C=" + fresh.c.str() + ",ro", fresh.c.str());
+    } else {
+      fresh.c.ReadOnly("LK/LANTKIT.OPT");
+    }
+    CheckOptionsFile(fresh.p);
+    EXPECT_LT(fresh.host.Elapsed(), 1) << whole_drive;  // no retries
+    EXPECT_EQ(fresh.p.errors.RetryCount, (std::array<std::int16_t, 2>{0, 0})) << whole_drive;
+    EXPECT_EQ(EncodeOptions(fresh.p.Options), ValidRecord()) << whole_drive;
+    EXPECT_FALSE(fresh.c.Exists("LANTKIT.ERR")) << whole_drive;
+  }
+}
+
 TEST_F(OptionsCheckTest, MissingShortLongOrForeignFilesTakeTheFirstRunRoad) {
   const std::string valid = ValidRecord();
   std::string other_case = valid;
@@ -98,6 +161,28 @@ TEST_F(OptionsCheckTest, MissingShortLongOrForeignFilesTakeTheFirstRunRoad) {
     h.c.Write("LK/LANTKIT.OPT", "");
     std::filesystem::remove(h.c.path() / "LK/LANTKIT.OPT");
   }
+}
+
+// Such a file is written over by the rebuild; then it must end after the new
+// record, or it stays foreign and the first run comes back at every start.
+TEST_F(OptionsCheckTest, ALongForeignFileThatCannotBeDeletedEndsAfterTheRebuiltRecord) {
+  const std::string foreign = "v0.9 " + std::string(395, 'x');
+  WriteOptions(foreign);
+  h.c.Write("LK/LANTKIT.CFG");
+  h.host.Key("\r");  // "Continue"
+  EscThroughTheFirstRunDialogs();
+  const int code = WithUndeletableFiles(h.c, "LK", [&] {
+    CheckOptionsFile(h.p);
+    return 0;
+  });
+  if (code == 90) GTEST_SKIP() << "cannot run a child without root's rights here";
+  EXPECT_EQ(code, 0);
+  const std::string rebuilt = Options();
+  ASSERT_EQ(rebuilt.size(), kOptionsRecordSize);
+  EXPECT_EQ(rebuilt.substr(0, 5), "v1.0 ");
+  // The old bytes in the reserved field: the file was not deleted, only
+  // rebuilt.
+  EXPECT_EQ(rebuilt.substr(83, 50), std::string(50, 'x'));
 }
 
 TEST_F(OptionsCheckTest, TheFirstRunAlertShowsItsTitleAndJoinedMessage) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "errors/error_trap.h"
 #include "options_home_fixture.h"
+#include "platform/machine/program_exit.h"
+#include "support/error_of.h"
 
 namespace lk::config {
 namespace {
@@ -64,6 +68,49 @@ TEST_F(OptionsFileTest, SavingWritesTheWholeRecordAndKeepsWhatNobodyOwns) {
   expected[284] = static_cast<char>(expected[284] & ~0x20);
   EXPECT_EQ(Options(), expected);
   EXPECT_FALSE(h.files.IsOpen(kOptionsChannel));
+}
+
+TEST_F(OptionsFileTest, ARebuildingSaveEndsTheFileAfterTheRecord) {
+  WriteOptions("v0.9 " + std::string(400, 'x'));
+  LoadOptions(h.p);
+  StoreText(h.p.Options.VersionTag, "v1.0 ");
+  SaveRebuiltOptions(h.p);
+  EXPECT_EQ(Options(), EncodeOptions(h.p.Options));
+  // An ordinary save writes the record and leaves what follows it alone.
+  WriteOptions(ValidRecord() + "tail");
+  LoadOptions(h.p);
+  SaveOptions(h.p);
+  EXPECT_EQ(Options(), ValidRecord() + "tail");
+}
+
+TEST_F(OptionsFileTest, ASaveIntoAReadOnlyFileStillGoesToTheTrap) {
+  WriteOptions(ValidRecord());
+  h.c.ReadOnly("LK/LANTKIT.OPT");
+  LoadOptions(h.p);  // reading it is no problem
+  int code = -1;
+  try {
+    errors::UnderTrap(h.p, errors::TrapInstance::kB, [&] { SaveOptions(h.p); });
+  } catch (const platform::ProgramExit& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, 70);
+  EXPECT_EQ(h.p.errors.RetryCount[1], 40);
+  EXPECT_NE(h.c.Read("LANTKIT.ERR").find("C:\\LK\\Lantkit.opt"), std::string::npos);
+  EXPECT_EQ(Options(), ValidRecord());
+}
+
+TEST(OptionsHomeLinkTest, AHomeThatLinksOutOfTheDrivesHoldsNoFiles) {
+  lk::testing::TempFolder outside;
+  lk::testing::HeadlessProgram h({"LANTKIT=C:\\LK;NS"});
+  std::filesystem::create_directory_symlink(outside.path(), h.c.path() / "LK");
+  EXPECT_EQ(lk::testing::ErrorOf([&] { LoadOptions(h.p); }), 76);
+  EXPECT_EQ(lk::testing::ErrorOf([&] { SaveOptions(h.p); }), 76);
+  EXPECT_EQ(lk::testing::ErrorOf([&] {
+              h.files.Open(7, "C:\\LK\\LANTKIT.CFG", platform::OpenMode::kRandom,
+                           platform::Access::kReadWrite, 87);
+            }),
+            76);
+  EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
 }
 
 TEST(SaverSecondsTest, CountsMinutesSafely) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "base/mouse_sample.h"
 #include "core/core_session.h"
 #include "platform/machine/keys.h"
 #include "platform/toolkit/toolkit.h"
@@ -133,11 +134,60 @@ TEST_F(HelpScreensTest, EachLeftClickTurnsOnePageAndTheLastCloses) {
   EXPECT_GT(s.host.Elapsed(), 6.5);  // it took all seven clicks
 }
 
-TEST_F(HelpScreensTest, HoldingTheLeftButtonFlipsThroughEveryPage) {
-  s.host.MouseAt(0.5, 12, 40, true, false);
+// The first library line the window shows, noted at 0.5 s, 1.5 s, 2.5 s ...
+struct PageWatch {
+  std::vector<int> first_lines;
+  void Attach(testing::CoreSession& s, const HelpScreen& h) {
+    s.machine.SetTickHandler([this, &s, h] {
+      const double t = s.host.Elapsed();
+      if (t - static_cast<double>(first_lines.size()) < 0.5) return;
+      int line = 0;
+      for (int row = h.row1; row <= h.row2 && line == 0; ++row) {
+        line = LineNumber(s.screen().Text(row, h.col1, 10)).value_or(0);
+      }
+      first_lines.push_back(line);
+    });
+  }
+};
+
+TEST_F(HelpScreensTest, AButtonHeldFromTheOpeningClickLeavesTheFirstPage) {
+  // The click that opened the help was read by its opener and is still down.
+  s.host.Mouse(25, 11, true, false);
+  SampleMouse(s.toolkit);
+  s.host.MouseAt(1.2, 25, 11, false, false);  // let go after more than a second
+  s.host.MouseAt(2.2, 12, 40, true, false);   // a new click, held half a second
+  s.host.MouseAt(2.7, 12, 40, false, false);
+  s.host.KeyAt(3.7, "\x1b");
+  PageWatch watch;
+  watch.Attach(s, kMenuHelpWindow);
   ShowMenuHelp(s.p);
+  s.machine.SetTickHandler(nullptr);
+  EXPECT_EQ(watch.first_lines, (std::vector<int>{294, 294, 310, 310}));
   EXPECT_EQ(platform::CurrentWindow(s.toolkit), 0);
-  EXPECT_LT(s.host.Elapsed(), 1.0);
+}
+
+TEST_F(HelpScreensTest, HoldingTheLeftButtonTurnsOnePage) {
+  s.host.MouseAt(0.2, 12, 40, true, false);  // pressed on page 1 and held
+  s.host.KeyAt(2.7, "\x1b");
+  PageWatch watch;
+  watch.Attach(s, kMenuHelpWindow);
+  ShowMenuHelp(s.p);
+  s.machine.SetTickHandler(nullptr);
+  EXPECT_EQ(watch.first_lines, (std::vector<int>{310, 310, 310}));
+}
+
+TEST_F(HelpScreensTest, TheOnePageHelpStaysUntilANewClick) {
+  s.host.Mouse(25, 31, true, false);
+  SampleMouse(s.toolkit);
+  s.host.MouseAt(0.8, 25, 31, false, false);
+  s.host.MouseAt(1.7, 12, 40, true, false);
+  s.host.MouseAt(1.8, 12, 40, false, false);
+  PageWatch watch;
+  watch.Attach(s, kHotKeysWindow);
+  ShowHotKeysHelp(s.p);
+  s.machine.SetTickHandler(nullptr);
+  EXPECT_EQ(watch.first_lines, (std::vector<int>{272, 272}));
+  EXPECT_NEAR(s.host.Elapsed(), 1.7, 0.15);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/core_session.h"
+#include "core/help_screens.h"
 #include "core/menus.h"
 #include "platform/machine/keys.h"
 #include "platform/toolkit/toolkit.h"
@@ -171,6 +172,95 @@ TEST_F(MainLoopTest, MemoryPanelClickOnlyWhileThePanelShows) {
   }
 }
 
+// A click is seen once, whichever of the loop's readings takes its press and
+// however long the button is held. The pointer arrives first; then a few more
+// reports of the same place, one per poll, move the press from reading to
+// reading. The release follows at the next poll, with the press in one
+// report, or after a hand's click or a long hold.
+TEST_F(MainLoopTest, EveryClickActsExactlyOnceWhateverReadingTakesIt) {
+  struct Target {
+    int row, col;
+    bool memory_display;
+    const char* action;
+  };
+  const Target targets[] = {
+      {25, 11, false, "menu help"},
+      {25, 31, false, "hot keys help"},
+      {20, 60, true, "toggle 1"},
+  };
+  enum class Release { kNextPoll, kSameReport, kHandClick, kLongHold };
+  for (const Target& t : targets) {
+    for (Release release :
+         {Release::kNextPoll, Release::kSameReport, Release::kHandClick, Release::kLongHold}) {
+      for (int reports = 0; reports < 8; ++reports) {
+        CoreSession s({.memory_display = t.memory_display});
+        s.host.MouseAt(0.5, t.row, t.col);
+        for (int i = 0; i < reports; ++i) s.host.Mouse(t.row, t.col);
+        if (release == Release::kSameReport) {
+          s.host.MouseAt(0.6, t.row, t.col, true, false);
+          s.host.MouseAt(0.6, t.row, t.col, false, false);
+        } else {
+          s.host.Mouse(t.row, t.col, true, false);
+        }
+        if (release == Release::kNextPoll) s.host.Mouse(t.row, t.col, false, false);
+        if (release == Release::kHandClick) s.host.MouseAt(0.62, t.row, t.col, false, false);
+        if (release == Release::kLongHold) s.host.MouseAt(3, t.row, t.col, false, false);
+        s.host.KeyAt(4, std::string(kEsc));
+        EXPECT_EQ(s.Run(), 0);
+        EXPECT_EQ(s.Actions(), (Log{t.action, "exit screen"}))
+            << t.action << ", release " << static_cast<int>(release) << ", " << reports
+            << " reports before the press";
+      }
+    }
+  }
+}
+
+TEST_F(MainLoopTest, ARightButtonHeldThroughTheAnswerAsksOnce) {
+  CoreSession s({.clock_on = false});  // the clock would take the tick handler
+  s.host.MouseAt(0.5, 12, 40, false, true);
+  s.host.KeyAt(1, std::string(kEsc));  // answers the question; the button is still down
+  s.host.MouseAt(2, 12, 40, false, false);
+  s.host.KeyAt(3, std::string(kEsc));  // the shortcut on the main screen
+  int asked = 0;
+  bool showing = false;
+  s.machine.SetTickHandler([&] {
+    const bool now = s.screen().Find("Line 59").has_value();
+    if (now && !showing) ++asked;
+    showing = now;
+  });
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_GE(s.host.Elapsed(), 3);
+}
+
+// The real help behind a status-line click: the opening click, held as a
+// hand holds it, leaves the first page; each later click turns one.
+TEST_F(MainLoopTest, AHelpOpenedByAClickStartsOnItsFirstPage) {
+  CoreSession s({.clock_on = false});
+  s.p.SoundOn = false;
+  s.p.actions.show_menu_help = ShowMenuHelp;
+  s.host.MouseAt(0.5, 25, 11, true, false);
+  s.host.MouseAt(0.7, 25, 11, false, false);
+  for (double at : {2.0, 3.0}) {
+    s.host.MouseAt(at, 12, 40, true, false);
+    s.host.MouseAt(at + 0.15, 12, 40, false, false);
+  }
+  s.host.KeyAt(4, std::string(kEsc));  // closes the help
+  s.host.KeyAt(5, std::string(kEsc));  // leaves the program
+  std::vector<std::string> seen;
+  s.machine.SetTickHandler([&] {
+    if (s.host.Elapsed() < 1.5 + static_cast<double>(seen.size())) return;
+    std::string first;
+    for (int line : {294, 310, 336}) {
+      if (first.empty() && s.screen().Find(testing::TestLine(line) + " "))
+        first = testing::TestLine(line);
+    }
+    seen.push_back(first);
+  });
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Line 294", "Line 310", "Line 336", ""}));
+}
+
 TEST_F(MainLoopTest, HotCornerStartsTheSaverAgainAndAgainWhileTheMouseRests) {
   CoreSession s;
   s.host.MouseAt(1, 25, 1);
@@ -303,7 +393,7 @@ TEST_F(MainLoopTest, ALibraryDeletedDuringAnActionEndsTheProgramAtTheRepaint) {
     std::filesystem::remove(s.c.path() / "LK/Lantkit.dat");
   };
   s.host.Key("f");
-  EXPECT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.Run(), 53);
   EXPECT_EQ(s.screen().Text(1, 1, 31), "Lanternkit Text File Not Found!");
   EXPECT_FALSE(s.p.clock.installed);
 }

@@ -86,10 +86,10 @@ TEST(StartupTest, AnyOtherCommandLineShowsTheSyntaxAndEnds) {
   }
 }
 
-TEST(StartupTest, WithoutShareOrNetwareTheProgramStops) {
+TEST(StartupTest, WithoutShareOrNetwareTheProgramStopsWithAFailureCode) {
   CoreSession s;
   s.probes.facts.share_loaded = false;
-  EXPECT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.Run(), 68);
   EXPECT_TRUE(s.Actions().empty());
   EXPECT_EQ(s.screen().Text(1, 1, 66),
             "DOS Share / Novell not detected.  See Lantkit.doc for information.");

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "base/mouse_sample.h"
 #include "config/options_file.h"
 #include "core/core_session.h"
 #include "platform/machine/keys.h"
@@ -90,12 +91,74 @@ TEST_F(StatusPromptsTest, PageKeyShowsLine215AndKeepsIt) {
             platform::MakeAttributeByte(platform::kBrightWhite, platform::kBlue));
 }
 
-TEST_F(StatusPromptsTest, LeftButtonHeldWhenThePageOpensTurnsItAtOnce) {
-  s.host.Mouse(13, 40, true, false);
-  s.machine.PollMouse();  // the press is down before the prompt looks
-  const std::uint32_t start = s.machine.Ticks();
-  EXPECT_EQ(WaitForPageKey(s.p), kNextPage);
-  EXPECT_EQ(TicksSince(start), 0u);
+// What the mouse did before a prompt starts, what comes during it, and when
+// the prompt must answer. "Taken" presses were read by whoever opened the
+// screen (the main loop, the toolkit); a press nobody has read yet is a click
+// the prompt must not lose.
+struct HeldCase {
+  const char* name;
+  std::function<void(testing::CoreSession&)> before;
+  std::function<void(platform::HeadlessHost&)> during;
+  PageAnswer answer;
+  double at;  // virtual seconds
+};
+
+std::vector<HeldCase> HeldCases() {
+  auto taken = [](bool left, bool right) {
+    return [=](testing::CoreSession& s) {
+      s.host.Mouse(13, 40, left, right);
+      SampleMouse(s.toolkit);
+    };
+  };
+  auto let_go_then_click = [](bool right) {
+    return [=](platform::HeadlessHost& h) {
+      h.MouseAt(0.3, 13, 40, false, false);
+      h.MouseAt(1.0, 13, 40, !right, right);
+      h.MouseAt(1.1, 13, 40, false, false);
+    };
+  };
+  return {
+      {"opening left click held, let go, clicked again", taken(true, false),
+       let_go_then_click(false), kNextPage, 1.0},
+      {"opening right click held, let go, clicked again", taken(false, true),
+       let_go_then_click(true), kLeaveHelp, 1.0},
+      {"opening click held, then the left joins the right", taken(true, false),
+       [](auto& h) { h.MouseAt(1.0, 13, 40, true, true); }, kLeaveHelp, 1.0},
+      {"opening click already let go, its release unread",
+       [](testing::CoreSession& s) {
+         s.host.Mouse(13, 40, true, false);
+         s.host.Mouse(13, 40, false, false);
+         SampleMouse(s.toolkit);
+       },
+       [](auto& h) { h.KeyAt(1.0, "\x1b"); }, kLeaveHelp, 1.0},
+      {"a press nobody has read yet", [](testing::CoreSession& s) { s.host.Mouse(13, 40, true); },
+       [](auto&) {}, kNextPage, 0.0},
+  };
+}
+
+TEST_F(StatusPromptsTest, OnlyANewPressTurnsThePage) {
+  for (const HeldCase& c : HeldCases()) {
+    testing::CoreSession fresh;
+    fresh.p.SoundOn = false;
+    c.before(fresh);
+    c.during(fresh.host);
+    EXPECT_EQ(WaitForPageKey(fresh.p), c.answer) << c.name;
+    EXPECT_NEAR(fresh.host.Elapsed(), c.at, 0.15) << c.name;
+  }
+}
+
+TEST_F(StatusPromptsTest, PressAnyKeyWaitsForANewPressToo) {
+  for (const HeldCase& c : HeldCases()) {
+    testing::CoreSession fresh;
+    fresh.p.SoundOn = false;
+    c.before(fresh);
+    c.during(fresh.host);
+    PressAnyKey(fresh.p);
+    // A press is seen at the next poll, a key at the next count; neither the
+    // release of the opening click nor the 90 ticks end the wait first.
+    EXPECT_GT(fresh.host.Elapsed(), c.at) << c.name;
+    EXPECT_LT(fresh.host.Elapsed(), c.at + 1.2) << c.name;
+  }
 }
 
 }  // namespace

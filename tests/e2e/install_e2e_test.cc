@@ -73,13 +73,14 @@ TEST_F(InstallE2eTest, VersionAndHelpFollowTheConventions) {
 TEST_F(InstallE2eTest, AHomeWithoutALibraryReadsTheInstalledOne) {
   ASSERT_TRUE(Installed()) << t.Read("install.log");
   // The syntax screen reads the text library first: with the installed one it
-  // shows; with neither the program stops and names the home's file.
+  // shows; with neither the program stops, names the home's file and ends
+  // with the code of a missing file.
   EXPECT_TRUE(ExitedWith(RunInstalled({"/?"}), 0));
   EXPECT_NE(t.Read("run.log").find("Lantkit ZeroByte Utility"), std::string::npos)
       << t.Read("run.log");
   EXPECT_FALSE(t.Exists("c/LK/LANTKIT.DAT"));  // nothing was copied into the home
   std::filesystem::remove(t.PathOf("usr/share/lantkit/Lantkit.dat"));
-  EXPECT_TRUE(ExitedWith(RunInstalled({"/?"}), 0));
+  EXPECT_TRUE(ExitedWith(RunInstalled({"/?"}), 53));
   const std::string stop = t.Read("run.log");
   EXPECT_NE(stop.find("Lanternkit Text File Not Found!"), std::string::npos) << stop;
   EXPECT_NE(stop.find("File name : C:\\LK\\Lantkit.dat"), std::string::npos) << stop;

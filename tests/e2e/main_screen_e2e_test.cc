@@ -122,6 +122,58 @@ TEST_F(MainScreenE2eTest, AClickOnAMenuTitleOpensItAndAClickChoosesAnItem) {
   ExpectCleanExit(s);
 }
 
+// The clock's digits move on while the program polls; waiting for them to
+// change lets the program look at the mouse for a while (two changes: a
+// second or more) without timing anything here.
+void LetTheClockChange(PtySession& s, int times) {
+  for (int i = 0; i < times; ++i) {
+    const std::string clock = s.screen().RowText(1).substr(69, 10);
+    ASSERT_TRUE(s.WaitFor([&] { return s.screen().RowText(1).substr(69, 10) != clock; }));
+  }
+}
+
+constexpr std::string_view kMenuHelpPage1 = "The top row holds three menus";
+constexpr std::string_view kMenuHelpPage2 = "Then come the questions common to all nodes";
+
+TEST_F(MainScreenE2eTest, AHeldClickOnF1LeavesTheMenuHelpOnItsFirstPage) {
+  PtySession s(Options());
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
+  s.SendMouse(0, 25, 11, true);  // pressed, and held
+  ASSERT_TRUE(s.WaitForText(kMenuHelpPage1)) << s.output();
+  LetTheClockChange(s, 2);
+  EXPECT_TRUE(s.screen().Contains(kMenuHelpPage1));
+  s.SendMouse(0, 25, 11, false);
+  LetTheClockChange(s, 1);
+  EXPECT_TRUE(s.screen().Contains(kMenuHelpPage1));
+  // A click with press and release in one read turns one page.
+  s.SendMouse(0, 12, 40, true);
+  s.SendMouse(0, 12, 40, false);
+  ASSERT_TRUE(s.WaitForText(kMenuHelpPage2)) << s.output();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("Menu Help") && MainScreenShows(s); }));
+  s.Send("\x1b");
+  ExpectCleanExit(s);
+}
+
+TEST_F(MainScreenE2eTest, AHeldClickOnF2KeepsTheHotKeysHelpUntilTheNextClick) {
+  PtySession s(Options());
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
+  s.SendMouse(0, 25, 31, true);
+  ASSERT_TRUE(s.WaitForText("Hot Keys")) << s.output();
+  LetTheClockChange(s, 2);
+  EXPECT_TRUE(s.screen().Contains("Hot Keys"));
+  s.SendMouse(0, 25, 31, false);
+  // Clicked again on the "F2": the help closes and does not open again.
+  s.SendMouse(0, 25, 31, true);
+  ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("Hot Keys"); })) << s.output();
+  LetTheClockChange(s, 2);
+  s.SendMouse(0, 25, 31, false);
+  EXPECT_FALSE(s.screen().Contains("Hot Keys"));
+  EXPECT_TRUE(MainScreenShows(s));
+  s.Send("\x1b");
+  ExpectCleanExit(s);
+}
+
 // A newcomer's first start: no options file yet, so the first-run alert comes
 // up; "Continue" writes the new options file, the first-run dialogs follow
 // (each left with Esc here, once it shows) and then the main screen.

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +66,13 @@ PtySession::PtySession(const PtyOptions& options) : screen_(options.rows, option
   std::vector<char*> envp_p = Pointers(envp);
   pid_ = forkpty(&master_, nullptr, &initial_modes_, &size);
   if (pid_ == 0) {
+    const rlimit no_core{0, 0};  // a signal test leaves no core file behind
+    setrlimit(RLIMIT_CORE, &no_core);
+    if (options.file_size_limit > 0) {
+      const auto limit = static_cast<rlim_t>(options.file_size_limit);
+      const rlimit r{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &r);
+    }
     execve(options.program.c_str(), argv_p.data(), envp_p.data());
     _exit(127);
   }

@@ -24,6 +24,7 @@ struct PtyOptions {
   int rows = 25;
   int cols = 80;
   std::string program = LK_BINARY_DIR "/lantkit";
+  long file_size_limit = 0;  // bytes the program may write into a file; 0: no limit
 };
 
 // An environment for a UTF-8 xterm with 256 colours, plus `extra`.
@@ -43,6 +44,7 @@ class PtySession {
   void SendMouse(int button, int row, int col, bool press = true);
   void Resize(int rows, int cols);
   void Signal(int sig);
+  pid_t pid() const { return pid_; }
 
   // Reads output until `done` holds, the program ends or the deadline
   // passes; returns whether `done` holds.

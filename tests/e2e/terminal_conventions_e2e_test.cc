@@ -162,16 +162,17 @@ TEST_F(TerminalConventionsE2eTest, TheMouseWorksInXtermAndTmux) {
     PtySession s(Options(t));
     ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
     EXPECT_NE(s.screen().mouse_mode(), 0);
-    // Pressing the status line's "F2" opens the hot-keys help, and letting go
-    // turns its only page, which closes it. (The main loop looks at the
-    // button as it is when it passes, so a press and release sent together
-    // may fall between two passes; a held button never does. The page prompt
-    // shows once the help has taken its own look at the button.)
+    // Pressing the status line's "F2" opens the hot-keys help; letting go of
+    // that click leaves it open, and the next click turns its only page,
+    // which closes it. (The page prompt shows once the help has taken its
+    // own look at the button.)
     s.SendMouse(0, 25, 31, true);
     ASSERT_TRUE(s.WaitForText("Hot Keys")) << s.output();
     ASSERT_TRUE(
         s.WaitFor([&] { return s.screen().RowText(25).find("left click") != std::string::npos; }));
     s.SendMouse(0, 25, 31, false);
+    s.SendMouse(0, 12, 40, true);
+    s.SendMouse(0, 12, 40, false);
     ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("Hot Keys"); }));
     ExpectEscLeavesCleanly(s);
   }

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "e2e/pty_session.h"
 #include "platform/machine/cp437.h"
 
@@ -222,6 +224,19 @@ TEST(TerminalE2eTest, TerminalGivenBackAfterSigterm) {
   EXPECT_EQ(WTERMSIG(*status), SIGTERM);
   ExpectTerminalGivenBack(s);
   EXPECT_NE(s.output().rfind("\x1b[?1000l"), std::string::npos);
+}
+
+TEST(TerminalE2eTest, TerminalGivenBackAfterEveryOtherEndingSignal) {
+  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGXCPU, SIGTRAP, SIGSYS}) {
+    PtySession s(Check(XtermEnvironment()));
+    ASSERT_TRUE(WaitForCheckScreen(s)) << s.output();
+    s.Signal(sig);
+    const std::optional<int> status = s.WaitExit();
+    ASSERT_TRUE(status) << strsignal(sig);
+    ASSERT_TRUE(WIFSIGNALED(*status)) << strsignal(sig);
+    EXPECT_EQ(WTERMSIG(*status), sig);
+    ExpectTerminalGivenBack(s);
+  }
 }
 
 TEST(TerminalE2eTest, WithoutATerminalTheCheckSaysSoInOneLine) {

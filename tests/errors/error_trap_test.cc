@@ -178,11 +178,36 @@ TEST_F(ErrorTrapTest, WithoutANodeDirectoryTheLogGoesToTheRoot) {
 
 TEST_F(ErrorTrapTest, AFailureInsideTheTrapEndsWithAPlainReport) {
   config::StoreText(h.p.Node.NodePath, "C:\\NOWHERE");
+  h.p.errors.ErrorFileKind = kOptionsFile;
+  h.p.errors.ErrorLocation = 66;
   system::SwitchClock(h.p.clock, 1);
   EXPECT_EQ(TrapExit(TrapInstance::kA, 53), 53);
   EXPECT_FALSE(h.p.clock.installed);
-  EXPECT_TRUE(h.screen().Find("The error log could not be written: error 76").has_value());
+  // It names the failure, the file it concerned and the log that failed.
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 5; ++row) {
+    std::string text = h.screen().RowText(row);
+    rows.push_back(text.erase(text.find_last_not_of(' ') + 1));
+  }
+  EXPECT_EQ(
+      rows,
+      (std::vector<std::string>{
+          "Lanternkit v1.0: error 53 (Error Code 0:66) with the file", "  C:\\LK\\Lantkit.opt",
+          "The error log could not be written (error 76):", "  C:\\NOWHERE\\LANTKIT.ERR", ""}));
   EXPECT_TRUE(h.host.tones().empty());
+}
+
+// A log planted as a link to a file outside the drives is not appended to:
+// the trap cannot write its log and says so.
+TEST_F(ErrorTrapTest, ALogThatLinksOutOfTheDrivesIsNotWritten) {
+  lk::testing::TempFolder outside;
+  outside.Write("passwd", "root:x:0:0\n");
+  std::filesystem::create_symlink(outside.PathOf("passwd"), h.c.PathOf("PCB1/LANTKIT.ERR"));
+  h.p.errors.ErrorFileKind = kNodeFile;
+  EXPECT_EQ(TrapExit(TrapInstance::kA, 61), 61);
+  EXPECT_EQ(outside.Read("passwd"), "root:x:0:0\n");
+  EXPECT_TRUE(h.screen().Find("The error log could not be written (error 53):").has_value());
+  EXPECT_TRUE(h.screen().Find("  C:\\PCB1\\LANTKIT.ERR").has_value());
 }
 
 // A file that stays read-only (so opening it for writing is refused with
@@ -247,14 +272,19 @@ TEST_F(PermissionDeniedTest, TheRetryWindowSaysWhatFailedAndWhatComesNext) {
   EXPECT_LT(h.host.Elapsed(), 2);
 }
 
-TEST_F(PermissionDeniedTest, GivesUpAfterFortyRetriesWithExitCodeZero) {
+TEST_F(PermissionDeniedTest, GivesUpAfterFortyRetriesWithItsCodeAndItsWindowShown) {
   int exit_code = -1;
   try {
     UnderTrap(h.p, TrapInstance::kA, [&] { OpenOptions(); });
   } catch (const platform::ProgramExit& e) {
     exit_code = e.code;
   }
-  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(exit_code, 70);
+  // The last word stays on the screen the program leaves behind.
+  EXPECT_TRUE(h.screen().Find("  Permission denied opening file :").has_value());
+  EXPECT_TRUE(h.screen().Find("  C:\\LK\\Lantkit.opt").has_value());
+  EXPECT_TRUE(h.screen().Find("  Tried 40 Times.  Aborting.").has_value());
+  EXPECT_FALSE(h.p.clock.installed);
   EXPECT_EQ(h.p.errors.RetryCount[0], 40);
   // 40 waits of 5 seconds, the two closing tones and 10 seconds to read.
   EXPECT_NEAR(h.host.Elapsed(), 200 + 2 / platform::kTicksPerSecond + 10, 0.5);

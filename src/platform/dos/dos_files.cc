@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/dos/dos_error.h"
+#include "platform/dos/host_folder.h"
 
 namespace lk::platform {
 
@@ -254,6 +256,16 @@ void DosFiles::Write(int channel, std::string_view bytes) {
   ch.pos += static_cast<std::int64_t>(bytes.size());
 }
 
+void DosFiles::Truncate(int channel) {
+  Channel& ch = GetFor(channel, true);
+  if (ch.mode != OpenMode::kBinary && ch.mode != OpenMode::kRandom) {
+    throw DosError(dos_code::kBadFileMode, "truncate");
+  }
+  if (ch.fd >= 0 && ftruncate(ch.fd, static_cast<off_t>(ch.pos)) != 0) {
+    ThrowErrno(errno, "truncating");
+  }
+}
+
 std::int64_t DosFiles::RecordOffset(const Channel& ch, std::int64_t record) {
   if (ch.mode != OpenMode::kRandom) throw DosError(dos_code::kBadFileMode, "not a random file");
   if (record < 1 || record - 1 > std::numeric_limits<std::int64_t>::max() / ch.record_length - 1) {
@@ -372,7 +384,11 @@ std::optional<std::string> DosFiles::FindFirst(std::string_view file_spec) {
     throw;
   }
   if (loc.device) return search_.First({});
-  return search_.First(SearchFolder(loc.folder, loc.name));
+  std::vector<std::string> names = SearchFolder(loc.folder, loc.name);
+  std::erase_if(names, [&](const std::string& name) {
+    return drives_.LeadsOut(JoinHost(loc.folder, name), loc.drive);
+  });
+  return search_.First(std::move(names));
 }
 
 std::optional<std::string> DosFiles::FindNext() { return search_.Next(); }

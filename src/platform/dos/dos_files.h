@@ -84,6 +84,9 @@ class DosFiles {
   // Always n bytes: zeros past the end; the position moves on by n.
   std::string Read(int channel, std::size_t n);
   void Write(int channel, std::string_view bytes);  // a short write: 61
+  // Ends the file of a binary or random channel at its position, as a DOS
+  // write of zero bytes does.
+  void Truncate(int channel);
   // Record n (from 1) of a random channel; zeros past the end.
   std::string GetRecord(int channel, std::int64_t record);
   // Writes one whole record, zero-padded to the record length; longer: 59.

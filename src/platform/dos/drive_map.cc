@@ -127,9 +127,18 @@ std::variant<std::vector<DriveEntry>, std::string> ParseDriveList(std::string_vi
     if (rest.empty() || rest.front() != '=')
       return EntryText(text, "not of the form LETTER=FOLDER");
     rest = Trim(rest.substr(1));
-    if (rest.size() >= 3 && EqualsNoCase(rest.substr(rest.size() - 3), ",ro")) {
-      entry.read_only = true;
-      rest = Trim(rest.substr(0, rest.size() - 3));
+    // Options stand after the folder, each after a comma, in any order.
+    for (bool more = true; more;) {
+      more = false;
+      for (auto [option, flag] : {std::pair{std::string_view(",ro"), &entry.read_only},
+                                  std::pair{std::string_view(",links"), &entry.links_out}}) {
+        if (rest.size() >= option.size() &&
+            EqualsNoCase(rest.substr(rest.size() - option.size()), option)) {
+          *flag = true;
+          rest = Trim(rest.substr(0, rest.size() - option.size()));
+          more = true;
+        }
+      }
     }
     if (rest.empty()) return EntryText(text, "no folder given");
     entry.folder = std::string(rest);
@@ -170,7 +179,8 @@ std::optional<std::string> DriveMap::AddDrive(DriveMap& map, const DriveEntry& e
   if (stat(folder.c_str(), &st) != 0) return problem("no such folder");
   if (!S_ISDIR(st.st_mode)) return problem("not a folder");
   if (map.drives_[entry.letter - 'A']) return problem("drive letter given twice");
-  map.drives_[entry.letter - 'A'] = Drive{RealPath(folder).value_or(folder), entry.read_only};
+  map.drives_[entry.letter - 'A'] =
+      Drive{RealPath(folder).value_or(folder), entry.read_only, entry.links_out};
   return std::nullopt;
 }
 
@@ -231,6 +241,9 @@ Located DriveMap::Locate(std::string_view dos_path, bool wildcards_allowed) cons
     loc.folder = JoinHost(loc.folder, *host);
     if (!IsHostFolder(loc.folder)) throw DosError(dos_code::kPathNotFound, part + " is no folder");
   }
+  if (!parts.empty() && LeadsOut(loc.folder, loc.drive)) {
+    throw DosError(dos_code::kPathNotFound, "folder " + loc.folder + " leads out of the drives");
+  }
   if (HasWildcards(loc.name)) {
     if (!wildcards_allowed) throw DosError(dos_code::kBadFileName, "wildcards in a file name");
     return loc;
@@ -238,6 +251,7 @@ Located DriveMap::Locate(std::string_view dos_path, bool wildcards_allowed) cons
   loc.device = DeviceName(loc.name);
   if (loc.device) return loc;
   loc.host_name = FindEntry(loc.folder, loc.name);
+  RefuseLinkOut(loc);
   if (path.trailing_separator && !(loc.host_name && IsHostFolder(loc.HostPath()))) {
     throw DosError(dos_code::kPathNotFound, "no folder " + loc.name);
   }
@@ -280,6 +294,28 @@ std::optional<std::string> DriveMap::ToDos(const std::string& host_path) const {
 bool DriveMap::Mapped(char letter) const {
   const int i = Index(letter);
   return i >= 0 && i < 26 && drives_[i].has_value();
+}
+
+bool DriveMap::LeadsOut(const std::string& host_path, char drive) const {
+  if (!Mapped(drive) || drives_[Index(drive)]->links_out) return false;
+  const std::optional<std::string> real = RealPath(host_path);
+  if (!real) return false;  // nothing there to follow
+  for (const std::optional<Drive>& d : drives_) {
+    if (d && Below(d->root, *real)) return false;
+  }
+  return true;
+}
+
+// An existing file or folder whose real place is outside the drives reads as
+// missing. Anything else there (devices, pipes) is never opened anyway.
+void DriveMap::RefuseLinkOut(const Located& loc) const {
+  if (!loc.host_name) return;
+  const std::string path = loc.HostPath();
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return;
+  if (!LeadsOut(path, loc.drive)) return;
+  const int code = S_ISDIR(st.st_mode) ? dos_code::kPathNotFound : dos_code::kFileNotFound;
+  throw DosError(code, path + " leads out of the drives");
 }
 
 bool DriveMap::ReadOnlyDrive(char letter) const {

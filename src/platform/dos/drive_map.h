@@ -2,8 +2,9 @@
 // DOS path becomes a host path. It is read once at start from LANTKIT_DRIVES,
 // a list of LETTER=HOSTDIR entries separated by ";" (the letter in any case, an
 // optional ":" after it, the folder absolute or relative to the start
-// directory, an optional ",ro" for a drive that refuses writes). Unset or
-// empty, C: is the start directory.
+// directory, then options, each after a ",": "ro" for a drive that refuses
+// writes, "links" for one whose links may lead out of the mapped folders).
+// Unset or empty, C: is the start directory.
 //
 // The current drive and folder follow the start directory when it lies inside
 // a mapped drive (longest match), else the root of C: or of the lowest mapped
@@ -14,8 +15,14 @@
 // separator, and every host path built here is a drive root plus looked-up
 // components. Each component is found without regard to letter case: the
 // exact spelling first, then among case-blind matches the all-capitals name,
-// then the all-lower-case one, then the smallest by bytes. Links the sysop put
-// inside a drive are followed.
+// then the all-lower-case one, then the smallest by bytes.
+//
+// Links the sysop put inside a drive are followed as long as their real
+// location lies inside a mapped folder (of any drive). One that leads out of
+// every mapped folder is, to the program, not there: the file is missing
+// (53), a folder on the way is missing (76), and a directory search does not
+// list it; so nothing is read, written or created outside the drives. A drive
+// mapped with ",links" follows its links wherever they lead.
 #pragma once
 
 #include <array>
@@ -34,7 +41,8 @@ struct DriveEntry {
   char letter = 'C';   // A..Z
   std::string folder;  // absolute, or relative to the start folder
   bool read_only = false;
-  std::string source;  // names the entry in messages: where it was written
+  std::string source;      // names the entry in messages: where it was written
+  bool links_out = false;  // its links may lead outside the mapped folders
 };
 
 // Where a DOS path leads on the host.
@@ -77,6 +85,9 @@ class DriveMap {
 
   bool Mapped(char letter) const;
   bool ReadOnlyDrive(char letter) const;
+  // Whether an existing host entry, reached on `drive`, really lies outside
+  // every mapped folder where that drive does not allow it.
+  bool LeadsOut(const std::string& host_path, char drive) const;
   const std::string& Root(char letter) const;  // host folder; the drive must be mapped
   char CurrentDrive() const { return current_drive_; }
   // "\" or "\PCB1\NODE", as the host spells the folders.
@@ -90,11 +101,13 @@ class DriveMap {
   struct Drive {
     std::string root;  // canonical absolute host folder
     bool read_only = false;
+    bool links_out = false;  // links may lead outside the mapped folders
   };
   DriveMap() = default;
   static std::optional<std::string> AddDrive(DriveMap& map, const DriveEntry& entry,
                                              const std::string& start_dir);
   void ChooseCurrent(const std::string& start_dir);
+  void RefuseLinkOut(const Located& loc) const;
   std::vector<std::string> Normalize(const DosPath& path, char drive) const;
 
   std::array<std::optional<Drive>, 26> drives_;

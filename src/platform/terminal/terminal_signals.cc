@@ -14,8 +14,12 @@ namespace lk::platform {
 
 namespace {
 
-constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The signals that end a process by default and are sent to it in practice:
+// by the user, a supervisor or a resource limit.
+constexpr std::array<int, 9> kEndingSignals = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                               SIGUSR2, SIGALRM, SIGVTALRM, SIGXCPU};
+constexpr std::array<int, 7> kCrashSignals = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
+                                              SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::size_t kMaxSequence = 1024;
 constexpr std::size_t kAltStackSize = std::size_t{64} * 1024;
 
@@ -40,7 +44,7 @@ struct HandlerState {
   std::size_t leave_length = 0;
   std::array<char, kMaxSequence> enter{};
   std::size_t enter_length = 0;
-  std::array<Previous, 12> previous{};
+  std::array<Previous, kEndingSignals.size() + kCrashSignals.size() + 3> previous{};
   std::size_t previous_count = 0;
   // A crash from a stack overflow needs a stack of its own to run on.
   std::array<char, kAltStackSize> alt_stack{};

@@ -1,8 +1,11 @@
 // The terminal's guard against the ways a process ends or stops without
-// unwinding. A handler for SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash
-// signals (SEGV, BUS, FPE, ILL, ABRT) gives the terminal back with one write
-// of the prebuilt leave string and the saved terminal modes, then lets the
-// signal take its default course, so the shell sees the real cause. Ctrl-Z
+// unwinding. A handler for SIGINT, SIGTERM, SIGHUP, SIGQUIT, the other
+// signals that end a process by default (USR1, USR2, ALRM, VTALRM, XCPU) and
+// the crash signals (SEGV, BUS, FPE, ILL, ABRT, TRAP, SYS) gives the terminal
+// back with one write of the prebuilt leave string and the saved terminal
+// modes, then lets the signal take its default course, so the shell sees the
+// real cause. SIGPIPE and SIGXFSZ are ignored by the whole process (see
+// process_start.h), so a failed write reports itself instead. Ctrl-Z
 // (SIGTSTP) gives the terminal back, stops, and on resuming takes it again.
 // Resizes and resumes are told to the main loop through a self-pipe, which
 // its poll() watches next to the tty; nothing else happens in the handlers.

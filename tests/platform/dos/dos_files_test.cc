@@ -87,6 +87,22 @@ TEST_F(DosFilesTest, BinaryReadWriteAtAnyOffsetWithZerosPastTheEnd) {
   EXPECT_EQ(t.Read("c/DATA.BIN"), std::string("hello\0\0\0\0\0x", 11));
 }
 
+TEST_F(DosFilesTest, TruncatingEndsTheFileAtTheChannelsPosition) {
+  t.Write("c/lk/LANTKIT.OPT", "0123456789");
+  files.Open(2, "C:\\LK\\LANTKIT.OPT", OpenMode::kBinary, Access::kReadWrite);
+  files.Write(2, "abc");
+  files.Truncate(2);
+  EXPECT_EQ(files.Length(2), 3);
+  EXPECT_EQ(t.Read("c/lk/LANTKIT.OPT"), "abc");
+  files.Open(3, "C:\\LK\\LANTKIT.OPT", OpenMode::kBinary, Access::kRead);
+  EXPECT_EQ(ErrorOf([&] { files.Truncate(3); }), 70);
+  files.Open(4, "C:\\LK\\LANTKIT.OPT", OpenMode::kInput, Access::kRead);
+  EXPECT_EQ(ErrorOf([&] { files.Truncate(4); }), 54);
+  files.Open(5, "C:\\LK\\LANTKIT.LOG", OpenMode::kAppend, Access::kWrite);
+  EXPECT_EQ(ErrorOf([&] { files.Truncate(5); }), 54);
+  EXPECT_EQ(t.Read("c/lk/LANTKIT.OPT"), "abc");
+}
+
 TEST_F(DosFilesTest, AnExistingFileIsReusedUnderItsHostName) {
   t.Write("c/lk/Lantkit.dat", "old text");
   files.Open(10, "C:\\LK\\LANTKIT.DAT", OpenMode::kBinary, Access::kReadWrite);
@@ -265,6 +281,40 @@ TEST_F(DosFilesTest, FoldersAndOtherNonFilesAreNeverOpened) {
             53);
   EXPECT_FALSE(t.Exists("outside"));
   EXPECT_FALSE(files.IsOpen(1));
+}
+
+// Through a link out of the mapped folders nothing is read, written,
+// created or deleted, and a listing does not show it; with ",links" the
+// drive follows it.
+TEST_F(DosFilesTest, ALinkOutOfTheDrivesIsNeitherOpenedNorListed) {
+  namespace fs = std::filesystem;
+  t.Write("outside/log.txt", "theirs");
+  t.MakeFolder("outside/dir");
+  t.Write("c/lk/MINE.TXT", "mine");
+  fs::create_symlink(t.PathOf("outside/log.txt"), t.PathOf("c/lk/LANTKIT.ERR"));
+  fs::create_directory_symlink(t.PathOf("outside/dir"), t.PathOf("c/HOME"));
+  for (OpenMode mode : {OpenMode::kBinary, OpenMode::kRandom, OpenMode::kInput, OpenMode::kAppend,
+                        OpenMode::kOutput}) {
+    const Access access = mode == OpenMode::kInput ? Access::kRead : Access::kReadWrite;
+    EXPECT_EQ(ErrorOf([&] { files.Open(1, "C:\\LK\\LANTKIT.ERR", mode, access); }), 53);
+    EXPECT_EQ(ErrorOf([&] { files.Open(1, "C:\\HOME\\LANTKIT.OPT", mode, access); }), 76);
+  }
+  EXPECT_FALSE(files.Exists("C:\\LK\\LANTKIT.ERR"));
+  EXPECT_EQ(ErrorOf([&] { files.Kill("C:\\LK\\LANTKIT.ERR"); }), 53);
+  EXPECT_EQ(files.FindFirst("C:\\LK\\*.*"), "MINE.TXT");
+  EXPECT_EQ(files.FindNext(), std::nullopt);
+  EXPECT_EQ(files.FindFirst("C:\\HOME\\*.*"), std::nullopt);
+  EXPECT_EQ(t.Read("outside/log.txt"), "theirs");
+  EXPECT_TRUE(t.Exists("c/lk/LANTKIT.ERR"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.PathOf("outside/dir")), {}), 0);
+
+  const DriveMap linked = testing::MapOf("C=c,links", t.str());
+  DosFiles through(linked);
+  through.Open(1, "C:\\LK\\LANTKIT.ERR", OpenMode::kAppend, Access::kWrite);
+  through.PrintLine(1, "ours");
+  through.Close(1);
+  EXPECT_EQ(t.Read("outside/log.txt"), "theirsours\r\n");
+  EXPECT_EQ(through.FindFirst("C:\\LK\\*.*"), "LANTKIT.ERR");
 }
 
 TEST_F(DosFilesTest, DeviceNamesActAsTheNullDevice) {

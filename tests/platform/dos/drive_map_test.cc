@@ -169,6 +169,61 @@ TEST_F(DriveMapTest, DotDotIsAppliedToTheDosPathNotThroughHostLinks) {
   EXPECT_EQ(ErrorOf([&] { map.ResolveExisting("C:\\link\\..\\..\\outside"); }), 76);
 }
 
+// Links are followed inside the mapped folders, also from one drive into
+// another; one whose real place lies outside them all is not there, unless
+// its drive is mapped with ",links".
+TEST_F(DriveMapTest, LinksOutOfEveryMappedFolderAreNotThere) {
+  namespace fs = std::filesystem;
+  t.MakeFolder("outside/secret");
+  t.Write("outside/secret/key.txt", "k");
+  t.Write("outside/file.txt", "f");
+  t.Write("d/shared.txt", "s");
+  fs::create_symlink(t.PathOf("outside/file.txt"), t.PathOf("c/lk/OUT.TXT"));
+  fs::create_directory_symlink(t.PathOf("outside/secret"), t.PathOf("c/OUTDIR"));
+  fs::create_symlink(t.PathOf("c/PCB1/PCBoard.dat"), t.PathOf("c/lk/IN.TXT"));
+  fs::create_directory_symlink(t.PathOf("d"), t.PathOf("c/lk/TOD"));
+  fs::create_directory_symlink(t.PathOf("outside"), t.PathOf("c/lk/AWAY"));
+  struct Case {
+    const char* path;
+    int existing, create;  // 0: resolves
+  };
+  const Case cases[] = {
+      {"C:\\LK\\OUT.TXT", 53, 53},
+      {"C:\\OUTDIR\\KEY.TXT", 76, 76},
+      {"C:\\OUTDIR\\NEW.TXT", 76, 76},
+      {"C:\\OUTDIR", 76, 76},
+      {"C:\\LK\\AWAY\\SECRET\\KEY.TXT", 76, 76},
+      {"C:\\LK\\AWAY\\..\\LANTKIT.OPT", 0, 0},  // ".." is the DOS path's, as always
+      {"C:\\LK\\IN.TXT", 0, 0},
+      {"C:\\LK\\TOD\\SHARED.TXT", 0, 0},
+  };
+  for (bool links : {false, true}) {
+    const DriveMap map =
+        MapOf("C=" + t.PathOf("c") + (links ? ",links" : "") + ";D=" + t.PathOf("d"), t.str());
+    for (const Case& c : cases) {
+      const bool missing = std::string_view(c.path).ends_with("NEW.TXT");
+      EXPECT_EQ(ErrorOf([&] { map.ResolveExisting(c.path); }),
+                links ? (missing ? 53 : 0) : c.existing)
+          << c.path << links;
+      EXPECT_EQ(ErrorOf([&] { map.ResolveForCreate(c.path); }), links ? 0 : c.create)
+          << c.path << links;
+    }
+    EXPECT_EQ(map.LeadsOut(t.PathOf("c/lk/OUT.TXT"), 'C'), !links);
+    EXPECT_FALSE(map.LeadsOut(t.PathOf("c/lk/IN.TXT"), 'C'));
+  }
+}
+
+TEST_F(DriveMapTest, OptionsStandAfterTheFolderInAnyOrderAndCase) {
+  for (const char* options : {",ro,links", ",links,ro", ",LINKS,Ro"}) {
+    const DriveMap map = MapOf("C=" + t.PathOf("c") + options, t.str());
+    EXPECT_EQ(map.Root('C'), t.PathOf("c")) << options;
+    EXPECT_TRUE(map.ReadOnlyDrive('C')) << options;
+    std::filesystem::create_symlink(t.PathOf("d"), t.PathOf("c/out"));
+    EXPECT_FALSE(map.LeadsOut(t.PathOf("c/out"), 'C')) << options;  // d is not mapped here
+    std::filesystem::remove(t.PathOf("c/out"));
+  }
+}
+
 TEST_F(DriveMapTest, CreatingReusesExistingNamesAndElseUsesCapitals) {
   const DriveMap map = Map();
   EXPECT_EQ(map.ResolveForCreate("c:\\lk\\lantkit.opt"), t.PathOf("c/lk/Lantkit.OPT"));
