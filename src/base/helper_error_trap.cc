@@ -18,7 +18,8 @@ void HelperErrorTrap(core::Program& p, int code) {
   s.SetColor(platform::kBrightWhite, platform::kBlue);
   system::SwitchClock(p.clock, 0);
   p.files.CloseAll();
-  platform::EndProgram(0);
+  // The code, not 0: a script must not take a broken run for a clean one.
+  platform::EndProgram(code);
 }
 
 }  // namespace lk::errors

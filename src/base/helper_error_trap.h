@@ -11,7 +11,7 @@ struct Program;
 namespace lk::errors {
 
 // Yellow on blue "Error  N " on a cleared screen; the clock switched off and
-// every file closed; exit code 0.
+// every file closed; the failure's code is the exit code.
 [[noreturn]] void HelperErrorTrap(core::Program& p, int code);
 
 }  // namespace lk::errors

@@ -21,7 +21,7 @@ TEST(HelperErrorTrapTest, ShowsTheCodeOnAClearedScreenAndEndsWithZero) {
   } catch (const platform::ProgramExit& e) {
     exit_code = e.code;
   }
-  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(exit_code, 7);  // the failure, not a normal end
   EXPECT_EQ(h.screen().Text(1, 1, 10), "Error  7  ");
   EXPECT_EQ(h.screen().AttrAt(1, 1), 0x1E);
   EXPECT_EQ(h.screen().AttrAt(10, 40), 0x1E);  // the whole screen cleared in 14 on 1
