@@ -150,8 +150,9 @@ void Machine::Rest() {
   // would have left it: with the passes of the ticks between made, so with
   // the polls of the tick it fell asleep in made again in this one.
   if (passed > 0 && passed < ticks) {
-    if (empty_key_poll_tick_ == began) empty_key_poll_tick_ = last_tick_;
-    if (empty_mouse_poll_tick_ == began) empty_mouse_poll_tick_ = last_tick_;
+    for (EmptyPoll* poll : {&empty_key_poll_, &empty_mouse_poll_}) {
+      if (poll->tick == began) poll->tick = last_tick_;
+    }
   }
 }
 
@@ -187,13 +188,14 @@ void Machine::Poll(PollKind kind) {
     Rest();
     return;
   }
-  std::uint32_t& empty_tick =
-      kind == PollKind::kKey ? empty_key_poll_tick_ : empty_mouse_poll_tick_;
-  const std::uint32_t now = Ticks();
-  if (empty_tick == now) {
+  EmptyPoll& last = kind == PollKind::kKey ? empty_key_poll_ : empty_mouse_poll_;
+  const EmptyPoll now{Ticks(), keys_taken_};
+  // A key taken since the last empty poll of this kind is what the loop is
+  // about to act on (a page to draw): it goes on without idling.
+  if (last == now) {
     Sleep(1, true);
   } else {
-    empty_tick = now;
+    last = now;
   }
 }
 
@@ -202,6 +204,7 @@ std::string Machine::InKey() {
   if (keys_.empty()) return {};
   std::string key = std::move(keys_.front());
   keys_.pop_front();
+  ++keys_taken_;
   return key;
 }
 

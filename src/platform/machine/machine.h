@@ -5,7 +5,8 @@
 // Polling and idling: the program polls the keyboard and the mouse without
 // waiting, as DOS programs do. A poll that finds nothing pending returns at once
 // the first time within a tick; a second empty poll of the same kind within the
-// same tick idles until input arrives or the next tick is due. So a busy main
+// same tick, with no key taken since the first, idles until input arrives or
+// the next tick is due. So a busy main
 // loop costs next to no CPU (and moves the headless virtual clock), while an
 // explicit wait of n ticks still lasts exactly n ticks.
 //
@@ -152,7 +153,8 @@ class Machine {
   class HandlingTick;
   enum class PollKind { kKey, kMouse };
   // Takes input that is there; idles until input or the next tick when the
-  // same kind of poll already came up empty in this tick, or rests.
+  // same kind of poll already came up empty in this tick with no key taken
+  // since, or rests.
   void Poll(PollKind kind);
   // Presents, waits up to `seconds` for input, takes it and observes ticks;
   // returns how many ticks passed.
@@ -181,15 +183,23 @@ class Machine {
   std::function<void()> tick_handler_;
   std::function<std::uint32_t()> ticks_until_work_;
   std::uint32_t last_tick_ = 0;
-  std::uint64_t inputs_ = 0;  // input events taken so far
+  std::uint64_t inputs_ = 0;      // input events taken from the host so far
+  std::uint64_t keys_taken_ = 0;  // keys the program took so far
   std::optional<std::uint32_t> handled_tick_;
   // The innermost WakeHint's moment, until input arrives; the tick count when
   // it was given, so that a day that ends meanwhile voids it.
   std::optional<double> wake_hint_;
   std::uint32_t hint_given_at_ = 0;
   bool sleep_through_ticks_ = true;
-  std::uint32_t empty_key_poll_tick_ = 0xFFFFFFFF;
-  std::uint32_t empty_mouse_poll_tick_ = 0xFFFFFFFF;
+  // The tick and the count of keys taken at the last poll of each kind that
+  // found nothing.
+  struct EmptyPoll {
+    std::uint32_t tick = 0xFFFFFFFF;
+    std::uint64_t keys_taken = 0;
+    friend bool operator==(const EmptyPoll&, const EmptyPoll&) = default;
+  };
+  EmptyPoll empty_key_poll_;
+  EmptyPoll empty_mouse_poll_;
 };
 
 }  // namespace lk::platform

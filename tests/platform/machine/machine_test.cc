@@ -231,6 +231,20 @@ TEST_F(MachineTest, EmptyPollsIdleOnlyWhenRepeatedWithinATick) {
   EXPECT_LT(host.Elapsed(), start + 0.06);
 }
 
+// A loop that takes a key and then reads the mouse before it acts on the key
+// (the viewer does) must not lose a tick there.
+TEST_F(MachineTest, APollAfterAKeyWasTakenGoesOnWithoutIdling) {
+  EXPECT_EQ(machine.InKey(), "");
+  machine.PollMouse();  // this tick's empty polls of both kinds
+  host.Key("x");
+  EXPECT_EQ(machine.InKey(), "x");
+  const double before = host.Elapsed();
+  machine.PollMouse();
+  EXPECT_EQ(host.Elapsed(), before);
+  machine.PollMouse();  // nothing taken since: this one idles
+  EXPECT_GT(host.Elapsed(), before);
+}
+
 TEST_F(MachineTest, TimedKeyArrivesWhenTheClockGetsThere) {
   host.KeyAt(5.0, "x");
   EXPECT_TRUE(machine.WaitSecondsOrKey(10));
