@@ -73,11 +73,13 @@ class Session:
         os.close(slave)
         self.pid, self.fd = pid, master
         self.bytes = 0
-        self.last_output = self.started
+        self.first_output = self.last_output = self.started
         self.keypad = False  # the program asked for application cursor keys
         self.alive = True
 
     def take(self, data, at):
+        if self.bytes == 0:
+            self.first_output = at
         self.bytes += len(data)
         self.last_output = at
         if b"\x1b[?1h" in data:
@@ -364,18 +366,24 @@ def startup(count):
         "clock": ncurses_clock,
         "less": lambda: less_on(big),
     }
-    times = {k: [] for k in programs}
+    settled = {k: [] for k in programs}
+    first = {k: [] for k in programs}
     # Interleaved, so that a noisy stretch of the machine hits all three.
     for _ in range(count):
         for name, start in programs.items():
             s = start()
-            settled = s.settle(0.2)
-            times[name].append((settled - s.started) * 1000)
+            done = s.settle(0.2)
+            settled[name].append((done - s.started) * 1000)
+            first[name].append((s.first_output - s.started) * 1000)
             s.stop()
-    ours, clock, less = (statistics.median(times[k]) for k in ("ours", "clock", "less"))
+    ours, clock, less = (statistics.median(settled[k]) for k in ("ours", "clock", "less"))
+    ours_first, clock_first = (statistics.median(first[k]) for k in ("ours", "clock"))
+    verdict = "met" if ours <= 1.2 * clock else (
+        f"NOT MET: the first byte comes after {ours_first:.1f} ms (clock {clock_first:.1f} ms), "
+        f"the screen is whole {ours - ours_first:.1f} ms later (clock {clock - clock_first:.1f} ms)")
     row("start-up to the settled main screen (median ms)", f"{ours:.1f}",
         f"{clock:.1f} (ncurses clock); less {less:.1f}", ratio_text(ours, clock),
-        "<= 1.2x ncurses clock", "met" if ours <= 1.2 * clock else "NOT MET")
+        "<= 1.2x ncurses clock", verdict)
 
 
 def visit(session, steps, probe=None, close=()):

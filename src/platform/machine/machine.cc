@@ -37,7 +37,7 @@ std::uint32_t TicksBetween(std::uint32_t before, std::uint32_t after) {
 
 std::uint64_t TickHolding(double seconds_since_midnight) {
   if (seconds_since_midnight < kSecondsPerDay) return TickCountAt(seconds_since_midnight);
-  // The day's last tick is short: the next day's count starts at midnight.
+  // The day's last tick lasts until midnight, where the next day's count starts.
   const double tomorrow = (seconds_since_midnight - kSecondsPerDay) * kTicksPerSecond;
   return kTicksPerDay + static_cast<std::uint64_t>(std::min(tomorrow, 1e15));
 }
