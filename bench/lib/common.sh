@@ -64,5 +64,5 @@ bench_ncurses_clock() {
 # bench_pty MEASUREMENT ARGS...: the pseudo-terminal measurements.
 bench_pty() {
   bench_need python3 python3
-  python3 "$BENCH_ROOT/bench/lib/ptybench.py" "$@"
+  python3 -B "$BENCH_ROOT/bench/lib/ptybench.py" "$@"
 }
