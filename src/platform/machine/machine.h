@@ -6,9 +6,9 @@
 // waiting, as DOS programs do. A poll that finds nothing pending returns at once
 // the first time within a tick; a second empty poll of the same kind within the
 // same tick, with no key taken since the first, idles until input arrives or
-// the next tick is due. So a busy main
-// loop costs next to no CPU (and moves the headless virtual clock), while an
-// explicit wait of n ticks still lasts exactly n ticks.
+// the next tick is due. So a busy main loop costs next to no CPU (and moves
+// the headless virtual clock), while an explicit wait of n ticks still lasts
+// exactly n ticks.
 //
 // Sleeping: the machine sleeps as long as nothing can change. A tick handler
 // may say how many ticks pass before it next has work (the clock: its next
