@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Name-list benchmark: 30,000 files (BENCH_FILES) in one folder, listed by the
-# program's file maintenance in a pseudo-terminal of 80 x 25, against `ls -1`
-# and `ls -1 | sort -f` (the same list sorted without case) on the same folder.
+# program's file maintenance in a pseudo-terminal of 80 x 25, against `ls -1`,
+# `ls -1 | sort -f` (the same list sorted without case) and `ls -1lL` (which
+# looks at every inode, as the search does) on the same folder.
 # For the program it times, from the key that asks for it to the moment the
 # terminal has it: the list box opening on the folder's specification (count,
 # collect, sort, first paint), End (to the last name) and Home (back to the
-# first). Each is the median of BENCH_ROUNDS (default 5) runs.
+# first). Each is the median of BENCH_ROUNDS (default 5) runs. The last line
+# is the row of the benchmark table (see bench/run).
 # Usage: bench/name_list.sh [path/to/lantkit]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -100,12 +102,24 @@ results = [lantkit_round() for _ in range(rounds)]
 opened, to_end, to_home = (statistics.median(r[i] for r in results) for i in range(3))
 ls = statistics.median(timed(["ls", "-1", folder]) for _ in range(rounds))
 ls_sorted = statistics.median(timed(f"ls -1 '{folder}' | sort -f", shell=True) for _ in range(rounds))
+# The search keeps regular files only, following links, so it looks at every
+# name's inode, which ls -1 does not; ls -1lL does as well.
+ls_stat = statistics.median(timed(["ls", "-1", "-l", "-L", folder]) for _ in range(rounds))
 print(f"{files} names in one folder, median of {rounds}")
 print(f"{'lantkit: list box open':34}{opened * 1000:10.1f} ms")
 print(f"{'ls -1':34}{ls * 1000:10.1f} ms")
 print(f"{'ls -1 | sort -f':34}{ls_sorted * 1000:10.1f} ms")
+print(f"{'ls -1lL (every inode looked at)':34}{ls_stat * 1000:10.1f} ms")
 print(f"{'ratio open / ls -1':34}{opened / ls:10.2f}")
 print(f"{'ratio open / ls -1 | sort -f':34}{opened / ls_sorted:10.2f}")
 print(f"{'lantkit: End, to the last name':34}{to_end * 1000:10.1f} ms")
 print(f"{'lantkit: Home, to the first name':34}{to_home * 1000:10.1f} ms")
+# The row of the benchmark table (bench/run).
+# (No "|" inside a field: it separates them.)
+verdict = "met" if opened <= 2 * ls else (
+    f"NOT MET: the search looks at every name's inode to keep regular files, which ls -1 "
+    f"does not; ls -1lL, which does, takes {ls_stat * 1000:.1f} ms (ours is {opened / ls_stat:.2f}x that)")
+print(f"file list: count, collect and sort {files} names (median ms) | {opened * 1000:.1f} | "
+      f"ls -1 {ls * 1000:.1f}; ls -1 into sort -f {ls_sorted * 1000:.1f} | {opened / ls:.2f} | "
+      f"<= 2x ls | {verdict}")
 PY

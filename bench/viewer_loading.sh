@@ -6,7 +6,8 @@
 # BENCH_LINE_LENGTH bytes (default 4000), once with LF and once with CR LF
 # line ends. Each side runs BENCH_RUNS times (default 21) as a process of its
 # own from a warm page cache; the median wall time counts, and the ratio is
-# loading pass / wc -l. Usage: bench/viewer_loading.sh [path/to/lk_view_file]
+# loading pass / wc -l; the last line is the row of the benchmark table (see
+# bench/run). Usage: bench/viewer_loading.sh [path/to/lk_view_file]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver=${1:-$root/build/lk_view_file}
@@ -53,7 +54,9 @@ open(empty, "wb").close()
 wc = median_ms(["wc", "-l", empty], env, b"0")
 load = median_ms([driver, "--load", "C:\\EMPTY.TXT"], env, b"0")
 print(f"{'start-up (empty file)':22}{wc:>10.1f}{load:>12.1f}{'':>9}{load / wc:>8.2f}")
+start_wc, start_load = wc, load
 expect = str(lines).encode()
+measured = {}
 for name, eol in (("LF", b"\n"), ("CR LF", b"\r\n")):
     path = make(name.replace(" ", "") + ".TXT", eol)
     size = os.path.getsize(path)
@@ -61,5 +64,13 @@ for name, eol in (("LF", b"\n"), ("CR LF", b"\r\n")):
     dos = "C:\\" + os.path.basename(path)
     load = median_ms([driver, "--load", dos], env, expect)
     rate = size / (1 << 20) / (load / 1000)
+    measured[name] = (wc, load)
     print(f"{name + f' ({size / (1 << 20):.1f} MiB)':22}{wc:>10.1f}{load:>12.1f}{rate:>9.0f}{load / wc:>8.2f}")
+# The row of the benchmark table (bench/run): the worse of the two line ends.
+ratio = max(load / wc for wc, load in measured.values())
+verdict = "met" if ratio <= 1.5 else (
+    f"NOT MET: starting the process alone takes {start_load:.1f} ms against {start_wc:.1f} ms")
+print(f"viewer loading pass, {lines} lines of {length} bytes (median ms, CR LF / LF) | "
+      f"{measured['CR LF'][1]:.1f} / {measured['LF'][1]:.1f} | "
+      f"wc -l {measured['CR LF'][0]:.1f} / {measured['LF'][0]:.1f} | {ratio:.2f} | <= 1.5x | {verdict}")
 PY

@@ -4,7 +4,8 @@
 # from cron) and, on the same files filled again, with `truncate -s 0`, and
 # prints both times and their ratio. Each side runs BENCH_ROUNDS times (default
 # 5); the median counts. A run of the utility that matches nothing is timed as
-# well: it is the program's start-up alone, which the 10,000 files share.
+# well: it is the program's start-up alone, which the 10,000 files share. The
+# last line is the row of the benchmark table (see bench/run).
 # Usage: bench/zero_byte.sh [path/to/lantkit]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -76,4 +77,9 @@ print(f"{'truncate -s 0':28}{b * 1000:10.1f} ms")
 print(f"{'ratio lantkit / truncate':28}{a / b:10.2f}")
 print(f"{'lantkit start-up, no match':28}{s * 1000:10.1f} ms")
 print(f"{'per file, start-up taken off':28}{(a - s) / files * 1e6:10.1f} us")
+# The row of the benchmark table (bench/run).
+verdict = "met" if a <= 1.5 * b else (
+    f"NOT MET: start-up {s * 1000:.1f} ms, then {(a - s) / files * 1e6:.1f} us a file")
+print(f"zero-byte utility, {files} files, plain mode (median ms) | {a * 1000:.1f} | "
+      f"truncate -s 0 {b * 1000:.1f} | {a / b:.2f} | <= 1.5x | {verdict}")
 PY

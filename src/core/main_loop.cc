@@ -1,5 +1,6 @@
 #include "core/main_loop.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,7 +26,7 @@ constexpr int kStatusRow = 25;
 constexpr int kMemoryPanelRow = 20;
 constexpr int kHotCornerWaitTicks = 3;
 constexpr int kConfigStatusWaitTicks = 2;
-constexpr double kSecondsPerDay = 86400;
+constexpr double kSecondsPerDay = platform::kSecondsPerDay;
 constexpr double kMidnightJump = kSecondsPerDay / 2;
 
 [[noreturn]] void Exit(Program& p) {
@@ -43,6 +44,28 @@ MouseSample SampleForLoop(Program& p, MainLoopState& state) {
 }
 
 void TakeReference(Program& p, MainLoopState& state) { state.reference = SampleForLoop(p, state); }
+
+bool InHotCorner(int row, int col) { return row == kStatusRow && col == 1; }
+
+// Seconds since the deadline was armed, across midnight.
+double IdleSeconds(Program& p, const MainLoopState& state) {
+  const double idle = p.machine.SecondsSinceMidnight() - state.IdleArmedAt;
+  if (idle < -kMidnightJump) return idle + kSecondsPerDay;  // the day restarted in between
+  return std::max(idle, 0.0);  // a clock set back counts from the armed time again
+}
+
+// The pass's first reading of the mouse is where the loop rests: without
+// input nothing the main screen shows or decides changes before the saver's
+// deadline or the date line's next day. Not while the mouse rests in the hot
+// corner, where every pass starts the saver again.
+MouseSample SampleAtRest(Program& p, MainLoopState& state) {
+  const platform::MouseState& last = p.toolkit.mouse.last;
+  if (InHotCorner(last.row, last.col)) return SampleForLoop(p, state);
+  const double now = p.machine.SecondsSinceMidnight();
+  const double deadline = now + state.IdleDelay - IdleSeconds(p, state);
+  const platform::WakeHint hint(p.machine, std::min(deadline, kSecondsPerDay));
+  return SampleForLoop(p, state);
+}
 
 void RunSaver(Program& p, MainLoopState& state) {
   platform::HideMouse(p.toolkit);
@@ -178,13 +201,7 @@ void ReArmIdleDeadline(Program& p, MainLoopState& state) {
 }
 
 bool IdleDeadlinePassed(Program& p, const MainLoopState& state) {
-  double idle = p.machine.SecondsSinceMidnight() - state.IdleArmedAt;
-  if (idle < -kMidnightJump) {
-    idle += kSecondsPerDay;  // the day restarted in between
-  } else if (idle < 0) {
-    idle = 0;  // the clock was set back
-  }
-  return idle >= state.IdleDelay;
+  return IdleSeconds(p, state) >= state.IdleDelay;
 }
 
 void Dispatch(Program& p, MainLoopState& state) {
@@ -201,13 +218,13 @@ void Dispatch(Program& p, MainLoopState& state) {
 
 void MainLoopPass(Program& p, MainLoopState& state) {
   ShowDateLine(p);
-  state.current = SampleForLoop(p, state);
+  state.current = SampleAtRest(p, state);
   const MouseSample& cur = state.current;
   if (cur.MovedFrom(state.reference)) {
     ReArmIdleDeadline(p, state);
     TakeReference(p, state);
   }
-  if (cur.row == kStatusRow && cur.col == 1) {
+  if (InHotCorner(cur.row, cur.col)) {
     RunSaver(p, state);
     system::WaitTicks(p.clock, kHotCornerWaitTicks);
   }

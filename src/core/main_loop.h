@@ -1,6 +1,9 @@
 // The main loop of the main screen. It polls the menus, the keyboard and the
 // mouse without waiting (the machine idles a poll that finds nothing twice in
-// one tick, so the loop costs next to no CPU), and in every pass:
+// one tick, so the loop costs next to no CPU). Each pass's first reading of
+// the mouse is where the loop rests: without input nothing changes before
+// the idle deadline or midnight, so the machine sleeps there until then, the
+// clock's next change or input. In every pass:
 //
 //   - a mouse movement re-arms the idle deadline;
 //   - the mouse resting on row 25, column 1 starts the screen saver at once;

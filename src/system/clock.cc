@@ -13,6 +13,9 @@ constexpr std::uint32_t kHalfTicksPerMinute = 546;
 constexpr std::uint32_t kHalfTicksPerSecond = 9;
 constexpr int kDefaultRefresh = 9;
 constexpr int kLongestRefresh = 255;
+// How far the machine is told to sleep at most: a minute of redraws at the
+// program's refresh, more than the machine sleeps in one go.
+constexpr int kRedrawsLookedAhead = 256;
 
 constexpr int kMenuBarClockRefresh = 9;
 constexpr int kMenuBarClockRow = 1;
@@ -71,6 +74,46 @@ void ComputeTime(Clock& c, std::uint32_t ticks) {
   if (c.time_text[0] == '0') c.time_text[0] = ' ';
 }
 
+// What the clock's cells show after a redraw: its text in its attribute.
+bool CellsShowClock(platform::Screen& screen, const Clock& c) {
+  const int start = (c.screen_row - 1) * platform::kScreenCols + (c.screen_col - 1);
+  for (int i = 0; i < c.width; ++i) {
+    const int cell = start + i;
+    if (cell < 0 || cell >= platform::kScreenRows * platform::kScreenCols) continue;
+    const platform::Cell shown =
+        screen.At(cell / platform::kScreenCols + 1, cell % platform::kScreenCols + 1);
+    const auto ch = static_cast<std::uint8_t>(c.time_text[static_cast<std::size_t>(i)]);
+    if (shown.ch != ch || shown.attr != c.attribute) return false;
+  }
+  return true;
+}
+
+bool SameText(const std::array<char, 10>& a, const std::array<char, 10>& b, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// From the tick the machine last observed to the next redraw that changes
+// what the cells show. The redraws between would write the same characters
+// again, so the machine may sleep through them; cells that something else
+// wrote over are put back by the very next redraw.
+std::uint32_t TicksToVisibleRedraw(Clock& c) {
+  if (!CellsShowClock(c.machine.screen(), c)) return c.countdown;
+  const std::uint32_t now = c.machine.Ticks();
+  const std::array<char, 10> shown = c.time_text;
+  std::uint32_t ahead = c.countdown;
+  for (int redraws = 1; redraws < kRedrawsLookedAhead; ++redraws) {
+    ComputeTime(c, (now + ahead) % platform::kTicksPerDay);
+    const bool changes = !SameText(c.time_text, shown, c.width);
+    c.time_text = shown;
+    if (changes) break;
+    ahead += c.refresh;
+  }
+  return ahead;
+}
+
 }  // namespace
 
 void ConfigureClock(Clock& c, const ClockSetup& setup) {
@@ -115,7 +158,7 @@ void SwitchClock(Clock& c, int on) {
     c.countdown = 1;
     // The handler refers to the clock, which outlives every tick the
     // machine observes while the handler is set (see ~Program).
-    c.machine.SetTickHandler([&c] { ClockTick(c); });
+    c.machine.SetTickHandler([&c] { ClockTick(c); }, [&c] { return TicksToVisibleRedraw(c); });
     c.installed = true;
   } else if (on == 0 && c.installed) {
     c.installed = false;

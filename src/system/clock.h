@@ -10,7 +10,10 @@
 // graphics video modes and could wait for the horizontal retrace before each
 // character. None of that has a meaning on this machine: the screen is always
 // the 80 x 25 text screen, cell writes cannot flicker, and the machine calls one
-// tick handler, so the write mode is kept only as configured state.
+// tick handler, so the write mode is kept only as configured state. The
+// machine is told how many ticks pass before a redraw changes what the cells
+// show, so that an idle program sleeps from one change of the time to the
+// next instead of waking for every tick; the handler still counts every tick.
 #pragma once
 
 #include <array>

@@ -43,6 +43,7 @@ struct OptionsSetup {
   int sound_tone = 440;
   bool sound_on = true;
   bool clock_on = true;
+  bool clock_seconds = false;
   bool memory_display = false;
 };
 
@@ -53,6 +54,7 @@ inline std::string OptionsImage(const OptionsSetup& o) {
   r.SoundTone = static_cast<std::int16_t>(o.sound_tone);
   config::SetOptionFlag(r, config::kSoundOn, o.sound_on);
   config::SetOptionFlag(r, config::kClockOn, o.clock_on);
+  config::SetOptionFlag(r, config::kClockSeconds, o.clock_seconds);
   config::SetOptionFlag(r, config::kMemoryDisplay, o.memory_display);
   return config::EncodeOptions(r);
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -461,6 +462,137 @@ TEST_F(MainLoopTest, EachShortcutKeyRunsItsOwnAction) {
     s.host.Key(std::string(kEsc));
     EXPECT_EQ(s.Run(), 0);
     EXPECT_EQ(s.Actions(), (Log{action, "exit screen"})) << action;
+  }
+}
+
+// What a session leaves that anyone could see: the screen as the terminal
+// showed it and when, the actions, the saver's start times and the tones.
+struct Outcome {
+  std::vector<platform::HeadlessHost::Frame> frames;
+  Log ran;
+  std::vector<double> saver_at;
+  std::vector<platform::ToneRecord> tones;
+  double end = 0;
+  int sleeps = 0;
+};
+
+using Script = std::function<void(CoreSession&)>;
+
+Outcome RunSession(const testing::OptionsSetup& options, const Script& script, bool sleep) {
+  CoreSession s(options);
+  s.machine.SleepThroughTicks(sleep);
+  s.host.RecordFrames();
+  script(s);
+  s.Run();
+  return {s.host.frames(), s.ran, s.saver_at, s.host.tones(), s.host.Elapsed(), s.host.sleeps()};
+}
+
+// Virtual times may differ by the rounding of a wait to microseconds.
+constexpr double kSameMoment = 1e-5;
+
+void ExpectSameOutcome(const Outcome& slept, const Outcome& ticked, const std::string& name) {
+  EXPECT_EQ(slept.ran, ticked.ran) << name;
+  ASSERT_EQ(slept.frames.size(), ticked.frames.size()) << name;
+  for (std::size_t i = 0; i < slept.frames.size(); ++i) {
+    EXPECT_NEAR(slept.frames[i].at, ticked.frames[i].at, kSameMoment) << name << " frame " << i;
+    EXPECT_TRUE(slept.frames[i].cells == ticked.frames[i].cells) << name << " frame " << i;
+  }
+  ASSERT_EQ(slept.saver_at.size(), ticked.saver_at.size()) << name;
+  for (std::size_t i = 0; i < slept.saver_at.size(); ++i) {
+    EXPECT_NEAR(slept.saver_at[i], ticked.saver_at[i], kSameMoment) << name;
+  }
+  ASSERT_EQ(slept.tones.size(), ticked.tones.size()) << name;
+  for (std::size_t i = 0; i < slept.tones.size(); ++i) {
+    EXPECT_EQ(slept.tones[i].hertz, ticked.tones[i].hertz) << name;
+    EXPECT_NEAR(slept.tones[i].at, ticked.tones[i].at, kSameMoment) << name;
+  }
+  EXPECT_NEAR(slept.end, ticked.end, kSameMoment) << name;
+}
+
+// The same sessions on a machine that sleeps from one thing due to the next
+// and on one that wakes for every tick: the sleeping may change nothing the
+// sysop sees or hears, nor when.
+TEST_F(MainLoopTest, SleepingThroughTicksChangesNothingThatShows) {
+  const platform::Menu utilities = Layout(2);
+  const std::string esc(kEsc);
+  struct Case {
+    const char* name;
+    testing::OptionsSetup options;
+    Script script;
+  };
+  const std::vector<Case> cases = {
+      {"the seconds clock",
+       {.clock_seconds = true},
+       [&](CoreSession& s) { s.host.KeyAt(100.3, esc); }},
+      {"the saver, clock off",
+       {.saver_minutes = 1, .clock_on = false},
+       [&](CoreSession& s) { s.host.KeyAt(200, esc); }},
+      {"the saver, seconds clock",
+       {.saver_minutes = 1, .clock_seconds = true},
+       [&](CoreSession& s) {
+         s.host.MouseAt(30.01, 5, 5);  // postpones it
+         s.host.KeyAt(150, esc);
+       }},
+      {"movements, clicks and the hot corner",
+       {.clock_seconds = true},
+       [&](CoreSession& s) {
+         s.host.MouseAt(10.3, 5, 5);
+         s.host.MouseAt(20.01, 25, 1);
+         s.host.MouseAt(21.5, 10, 10);
+         s.ClickAt(30.7, 25, 11);
+         s.RightClickAt(40.2, 12, 40);
+         s.host.KeyAt(41.03, esc);
+         s.host.KeyAt(50.05, "t");
+         s.host.KeyAt(60, esc);
+       }},
+      {"a pull-down by the mouse and the keys",
+       {.clock_seconds = true},
+       [&](CoreSession& s) {
+         s.ClickAt(5.55, 1, utilities.title_col + 1);
+         s.host.KeyAt(6.1, platform::keys::Extended(80));
+         s.host.KeyAt(6.9, platform::keys::Extended(80));
+         s.host.KeyAt(12, esc);
+         s.host.KeyAt(15, platform::keys::FunctionKey(10));
+         s.host.KeyAt(20, esc);
+       }},
+      {"midnight",
+       {.clock_seconds = true},
+       [&](CoreSession& s) {
+         s.host.SetTime({2026, 12, 22, platform::kSecondsPerDay - 20});
+         s.host.KeyAt(s.host.Elapsed() + 40, esc);
+       }},
+      {"midnight, clock off",
+       {.clock_on = false},
+       [&](CoreSession& s) {
+         s.host.SetTime({2026, 12, 22, platform::kSecondsPerDay - 20});
+         s.host.KeyAt(s.host.Elapsed() + 40, esc);
+       }},
+  };
+  for (const Case& c : cases) {
+    const Outcome slept = RunSession(c.options, c.script, true);
+    const Outcome ticked = RunSession(c.options, c.script, false);
+    ExpectSameOutcome(slept, ticked, c.name);
+    EXPECT_LT(slept.sleeps, ticked.sleeps) << c.name;
+  }
+}
+
+TEST_F(MainLoopTest, AnIdleMainScreenWakesOnlyWhenSomethingIsDue) {
+  struct Case {
+    const char* name;
+    testing::OptionsSetup options;
+    int most_per_second;
+  };
+  const Case cases[] = {
+      {"seconds clock", {.clock_seconds = true}, 3},
+      {"minutes clock", {}, 3},
+      {"clock off", {.clock_on = false}, 1},
+  };
+  for (const Case& c : cases) {
+    CoreSession s(c.options);
+    constexpr double kSeconds = 120;
+    s.host.KeyAt(kSeconds, std::string(kEsc));
+    s.Run();
+    EXPECT_LE(s.host.sleeps(), c.most_per_second * kSeconds) << c.name;
   }
 }
 

@@ -227,6 +227,55 @@ TEST_F(ClockTest, ColumnZeroPlacesTheClockAgainstTheRightEdge) {
   EXPECT_EQ(h.p.clock.row, 1);
 }
 
+// An idle machine under a far wake hint, as the main screen rests: it wakes
+// only for redraws that change what the clock shows.
+TEST_F(ClockTest, AnIdleMachineWakesOnlyWhenTheShownTimeChanges) {
+  struct Case {
+    bool seconds;
+    int most_sleeps;  // in 120 seconds
+  };
+  const Case cases[] = {
+      {true, 122},  // once a second
+      {false, 14},  // once a minute, and the machine's look every 10 seconds
+  };
+  for (const Case& c : cases) {
+    SetHalfTicks(9 * kH + 30 * kM);
+    ConfigureClock(h.p.clock, {.hour24 = 1, .seconds = c.seconds, .column = 70, .attribute = 30});
+    SwitchClock(h.p.clock, 1);
+    const double start = h.host.Elapsed();
+    const int sleeps = h.host.sleeps();
+    std::string last = h.screen().Text(1, 70, 8);
+    int changes = 0;
+    while (h.host.Elapsed() < start + 120) {
+      const platform::WakeHint hint(h.machine, h.machine.SecondsSinceMidnight() + 600);
+      h.machine.InKey();
+      const std::string shown = h.screen().Text(1, 70, 8);
+      if (shown != last) ++changes;
+      last = shown;
+    }
+    EXPECT_LE(h.host.sleeps() - sleeps, c.most_sleeps) << c.seconds;
+    EXPECT_GE(changes, c.seconds ? 118 : 2) << c.seconds;
+    SwitchClock(h.p.clock, 0);
+  }
+}
+
+TEST_F(ClockTest, CellsWrittenOverAreRedrawnAtTheNextRedrawEvenInAnIdleMachine) {
+  SetHalfTicks(9 * kH);
+  ConfigureClock(h.p.clock, {.hour24 = 1, .seconds = 0, .column = 70, .attribute = 30});
+  SwitchClock(h.p.clock, 1);
+  WaitTicks(h.p.clock, 1);
+  ASSERT_EQ(h.screen().Text(1, 70, 5), " 9:00");
+  h.screen().PutText(1, 70, "xxxxx", 7);
+  // The time shown changes in a minute; the cells are put back at the next
+  // redraw all the same.
+  const std::uint32_t start = h.machine.Ticks();
+  const std::uint32_t redraw = h.p.clock.countdown;
+  const platform::WakeHint hint(h.machine, h.machine.SecondsSinceMidnight() + 600);
+  h.machine.InKey();
+  EXPECT_EQ(h.machine.Ticks() - start, redraw);
+  EXPECT_EQ(h.screen().Text(1, 70, 5), " 9:00");
+}
+
 TEST(WaitTicksTest, CountsChangesOfTheTickCount) {
   testing::HeadlessProgram h;
   WaitTicks(h.p.clock, 0);

@@ -83,6 +83,9 @@ void HeadlessHost::RightClick(int row, int col) {
 
 void HeadlessHost::Present(Screen& screen) {
   ++presents_;
+  if (record_frames_ && (frames_.empty() || frames_.back().cells != screen.Cells())) {
+    frames_.push_back({Elapsed(), screen.Cells()});
+  }
   screen.ClearDirty();
 }
 
@@ -101,6 +104,7 @@ void HeadlessHost::WaitForInput(double seconds, std::vector<InputEvent>& events)
     return;
   }
   const auto wait_us = static_cast<std::int64_t>(std::ceil(std::max(seconds, 0.0) * 1e6));
+  if (wait_us > 0) ++sleeps_;
   if (!script_.empty() && script_.front().at_us) {
     const std::int64_t due = *script_.front().at_us;
     if (due <= now_us_ + wait_us) {

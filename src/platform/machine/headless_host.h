@@ -54,6 +54,18 @@ class HeadlessHost : public Host {
   const std::vector<ToneRecord>& tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
   int presents() const { return presents_; }
+  // Waits that would block a real host: those given time while no untimed
+  // input was queued. On a terminal each is one wake-up of the process.
+  int sleeps() const { return sleeps_; }
+  // From the call on, every change of the screen as a terminal would show it,
+  // with its virtual time: the history that waking less must leave alone.
+  struct Frame {
+    double at;
+    CellArray cells;
+    friend bool operator==(const Frame&, const Frame&) = default;
+  };
+  void RecordFrames() { record_frames_ = true; }
+  const std::vector<Frame>& frames() const { return frames_; }
   int releases() const { return releases_; }
   int reclaims() const { return reclaims_; }
   // The rows kept above the child's output at the last release, 0 for none.
@@ -87,6 +99,9 @@ class HeadlessHost : public Host {
   double idle_limit_ = 3600;
   std::vector<ToneRecord> tones_;
   int presents_ = 0;
+  int sleeps_ = 0;
+  bool record_frames_ = false;
+  std::vector<Frame> frames_;
   int releases_ = 0;
   int reclaims_ = 0;
   int kept_rows_ = 0;

@@ -1,7 +1,6 @@
 #include "platform/machine/machine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace lk::platform {
@@ -14,6 +13,13 @@ constexpr std::size_t kKeyBufferSize = 256;
 // Ticks handled in one go after a long busy stretch; more add nothing, as the
 // clock redraws at most once every 255 ticks.
 constexpr std::uint32_t kMaxTicksObserved = 256;
+// The longest single sleep. An idle machine still reads the wall clock this
+// often, so a clock set forward or a host resumed from suspend (which the
+// sleep's own monotonic clock does not count) is seen soon after.
+constexpr double kLongestSleep = 10;
+// Past a tick's start, so that rounding never leaves the count unchanged.
+constexpr double kPastBoundary = 1e-6;
+constexpr std::uint32_t kNoWork = UINT32_MAX;
 
 }  // namespace
 
@@ -23,9 +29,52 @@ std::uint32_t TickCountAt(double seconds_since_midnight) {
   return std::min(ticks, kTicksPerDay - 1);
 }
 
+std::uint32_t TicksBetween(std::uint32_t before, std::uint32_t after) {
+  if (after >= before) return after - before;
+  if (before - after < kTicksPerDay / 2) return 1;
+  return kTicksPerDay - before + after;
+}
+
+std::uint64_t TickHolding(double seconds_since_midnight) {
+  if (seconds_since_midnight < kSecondsPerDay) return TickCountAt(seconds_since_midnight);
+  // The day's last tick lasts until midnight, where the next day's count starts.
+  const double tomorrow = (seconds_since_midnight - kSecondsPerDay) * kTicksPerSecond;
+  return kTicksPerDay + static_cast<std::uint64_t>(std::min(tomorrow, 1e15));
+}
+
+double TickStart(std::uint64_t tick) {
+  if (tick < kTicksPerDay) return static_cast<double>(tick) / kTicksPerSecond;
+  return kSecondsPerDay + static_cast<double>(tick - kTicksPerDay) / kTicksPerSecond;
+}
+
+WakeHint::WakeHint(Machine& machine, double seconds_since_midnight)
+    : machine_(machine),
+      had_previous_(machine.wake_hint_.has_value()),
+      previous_(machine.wake_hint_.value_or(0)) {
+  machine_.wake_hint_ = seconds_since_midnight;
+  machine_.hint_given_at_ = machine_.Ticks();
+}
+
+WakeHint::~WakeHint() {
+  if (had_previous_) {
+    machine_.wake_hint_ = previous_;
+  } else {
+    machine_.wake_hint_.reset();
+  }
+}
+
 Machine::Machine(Host& host) : host_(host) { last_tick_ = Ticks(); }
 
+void Machine::SetTickHandler(std::function<void()> handler,
+                             std::function<std::uint32_t()> ticks_until_work) {
+  tick_handler_ = std::move(handler);
+  ticks_until_work_ = tick_handler_ ? std::move(ticks_until_work) : nullptr;
+}
+
 void Machine::Take(std::vector<InputEvent>& events) {
+  // Input may change anything the hint's loop shows or decides.
+  if (!events.empty()) wake_hint_.reset();
+  inputs_ += events.size();
   for (InputEvent& e : events) {
     if (e.mouse) {
       const MouseState& m = *e.mouse;
@@ -45,43 +94,108 @@ void Machine::Take(std::vector<InputEvent>& events) {
   events.clear();
 }
 
-void Machine::ObserveTicks() {
+// The tick handler runs, or is asked, with the count of its own tick.
+class Machine::HandlingTick {
+ public:
+  HandlingTick(Machine& m, std::uint32_t tick) : m_(m) { m_.handled_tick_ = tick; }
+  ~HandlingTick() { m_.handled_tick_.reset(); }
+  HandlingTick(const HandlingTick&) = delete;
+  HandlingTick& operator=(const HandlingTick&) = delete;
+
+ private:
+  Machine& m_;
+};
+
+std::uint32_t Machine::ObserveTicks() {
   const std::uint32_t now = Ticks();
-  if (now == last_tick_) return;
-  const std::uint32_t elapsed = now > last_tick_ ? now - last_tick_ : 1;
+  const std::uint32_t elapsed = TicksBetween(last_tick_, now);
   last_tick_ = now;
-  if (!tick_handler_) return;
-  for (std::uint32_t i = 0; i < std::min(elapsed, kMaxTicksObserved); ++i) tick_handler_();
+  if (!tick_handler_) return elapsed;
+  // A sleep over several ticks ends in all their calls at once: the handler
+  // counts ticks, and nothing was shown in between.
+  const std::uint32_t calls = std::min(elapsed, kMaxTicksObserved);
+  for (std::uint32_t i = 0; i < calls; ++i) {
+    const std::uint32_t back = calls - 1 - i;
+    const HandlingTick handling(*this, now >= back ? now - back : now + kTicksPerDay - back);
+    tick_handler_();
+  }
+  return elapsed;
 }
 
-double Machine::SecondsToNextTick() {
-  const double now = SecondsSinceMidnight();
-  const double next = (std::floor(now * kTicksPerSecond) + 1) / kTicksPerSecond;
-  // A hair past the boundary, so rounding never leaves the count unchanged.
-  return std::max(next - now, 0.0) + 1e-6;
+std::uint32_t Machine::TicksToHandlerWork() {
+  if (!sleep_through_ticks_) return 1;
+  if (!tick_handler_) return kNoWork;
+  if (!ticks_until_work_) return 1;
+  const HandlingTick handling(*this, last_tick_);
+  return std::max(ticks_until_work_(), 1u);
 }
 
-bool Machine::Pump(double seconds) {
+bool Machine::AtRestUnderHint() const {
+  // A waiting key or a held button is input the loop has still to act on;
+  // a count below the one the hint was given at means a new day began.
+  return wake_hint_ && keys_.empty() && mouse_changes_.empty() && !mouse_.left && !mouse_.right &&
+         last_tick_ >= hint_given_at_;
+}
+
+void Machine::Rest() {
+  const std::uint32_t began = last_tick_;
+  const std::uint64_t hinted = TickHolding(*wake_hint_);
+  std::uint32_t ticks = 1;
+  if (hinted > began) {
+    ticks = static_cast<std::uint32_t>(std::min<std::uint64_t>(hinted - began, kTicksPerDay));
+  }
+  ticks = std::min(ticks, TicksToHandlerWork());
+  const std::uint32_t passed = Sleep(ticks, true);
+  // Input that ends a rest over ticks finds the loop as waking for every tick
+  // would have left it: with the passes of the ticks between made, so with
+  // the polls of the tick it fell asleep in made again in this one.
+  if (passed > 0 && passed < ticks) {
+    for (EmptyPoll* poll : {&empty_key_poll_, &empty_mouse_poll_}) {
+      if (poll->tick == began) poll->tick = last_tick_;
+    }
+  }
+}
+
+double Machine::SecondsUntil(std::uint64_t tick) {
+  const double left = TickStart(tick) - SecondsSinceMidnight();
+  return std::clamp(left, 0.0, kLongestSleep) + kPastBoundary;
+}
+
+std::uint32_t Machine::Pump(double seconds) {
   host_.Present(screen_);
   std::vector<InputEvent> events;
   host_.WaitForInput(seconds, events);
-  const bool input = !events.empty();
   Take(events);
-  ObserveTicks();
-  return input;
+  return ObserveTicks();
+}
+
+std::uint32_t Machine::Sleep(std::uint32_t ticks, bool until_input) {
+  const std::uint64_t inputs = inputs_;
+  std::uint32_t passed = 0;
+  // Counted from the last observed tick, so that midnight on the way and
+  // the longest single sleep change nothing.
+  while (passed < ticks && !(until_input && inputs_ != inputs)) {
+    passed += Pump(SecondsUntil(std::uint64_t{last_tick_} + (ticks - passed)));
+  }
+  return passed;
 }
 
 void Machine::Poll(PollKind kind) {
   Pump(0);
   const bool pending = kind == PollKind::kKey ? !keys_.empty() : !mouse_changes_.empty();
   if (pending) return;
-  std::uint32_t& empty_tick =
-      kind == PollKind::kKey ? empty_key_poll_tick_ : empty_mouse_poll_tick_;
-  const std::uint32_t now = Ticks();
-  if (empty_tick == now) {
-    Pump(SecondsToNextTick());
+  if (AtRestUnderHint()) {
+    Rest();
+    return;
+  }
+  EmptyPoll& last = kind == PollKind::kKey ? empty_key_poll_ : empty_mouse_poll_;
+  const EmptyPoll now{Ticks(), keys_taken_};
+  // A key taken since the last empty poll of this kind is what the loop is
+  // about to act on (a page to draw): it goes on without idling.
+  if (last == now) {
+    Sleep(1, true);
   } else {
-    empty_tick = now;
+    last = now;
   }
 }
 
@@ -90,6 +204,7 @@ std::string Machine::InKey() {
   if (keys_.empty()) return {};
   std::string key = std::move(keys_.front());
   keys_.pop_front();
+  ++keys_taken_;
   return key;
 }
 
@@ -128,44 +243,47 @@ std::string Machine::TimeText() {
 }
 
 void Machine::WaitTicks(int n) {
-  for (int left = n; left > 0;) {
-    int changes = 0;
-    WaitTicksUntilInput(left, changes);
-    left -= changes;
-  }
+  if (n <= 0) return;
+  // Counted from the tick the wait starts in; ticks that passed before it
+  // belong to the handler, not to the wait.
+  ObserveTicks();
+  auto left = static_cast<std::uint32_t>(n);
+  while (left > 0) left -= std::min(left, Sleep(std::min(left, TicksToHandlerWork()), false));
 }
 
 Machine::WaitEnd Machine::WaitTicksUntilInput(int n, int& changes) {
-  std::uint32_t last = Ticks();
   changes = 0;
-  while (changes < n) {
-    // A tick handler needs every tick as it comes; without one the machine
-    // sleeps through to the n-th change in one wait.
-    const int beyond_next = tick_handler_ ? 0 : n - changes - 1;
-    const int aim = changes + beyond_next + 1;
-    const bool input = Pump(SecondsToNextTick() + beyond_next / kTicksPerSecond);
-    const std::uint32_t now = Ticks();
-    if (now != last) {
-      // Past midnight the count restarts; that is one change.
-      changes +=
-          now > last ? static_cast<int>(std::min<std::uint32_t>(now - last, kMaxTicksObserved)) : 1;
-      changes = std::min(changes, n);
-      last = now;
-    }
+  if (n <= 0) return WaitEnd::kTicks;
+  ObserveTicks();
+  const auto want = static_cast<std::uint32_t>(n);
+  auto waited = 0u;
+  while (waited < want) {
+    const std::uint32_t aim = std::min(want - waited, TicksToHandlerWork());
+    const std::uint64_t inputs = inputs_;
+    const std::uint32_t passed = Sleep(aim, true);
+    waited = std::min(waited + passed, want);
+    changes = static_cast<int>(waited);
     // A wake-up before the change it slept for came after the last change.
-    if (input) return changes >= aim ? WaitEnd::kInputAtTickChange : WaitEnd::kInputWithinTick;
+    if (inputs_ != inputs) {
+      return passed >= aim ? WaitEnd::kInputAtTickChange : WaitEnd::kInputWithinTick;
+    }
   }
   return WaitEnd::kTicks;
 }
 
 void Machine::WaitUntilElapsed(double seconds, bool stop_at_key) {
   const double start = SecondsSinceMidnight();
+  double before = start;
+  double restarts = 0;  // what the time of day lost by starting again
   double waited = 0;
   while (waited < seconds && !(stop_at_key && !keys_.empty())) {
-    Pump(std::min(seconds - waited, 1 / kTicksPerSecond));
+    const std::uint64_t work = std::uint64_t{last_tick_} + TicksToHandlerWork();
+    Pump(std::min(seconds - waited, SecondsUntil(work)));
     const double now = SecondsSinceMidnight();
-    // Past midnight the time of day restarts; count what passed anyway.
-    waited = now >= start ? now - start : waited + 1 / kTicksPerSecond;
+    // Past midnight the day starts again; a clock set back adds nothing.
+    if (now < before) restarts += before - now > kSecondsPerDay / 2 ? kSecondsPerDay : before - now;
+    before = now;
+    waited = now + restarts - start;
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/machine/headless_host.h"
 #include "platform/machine/keys.h"
 
@@ -59,6 +62,157 @@ TEST_F(MachineTest, TickHandlerRunsOncePerTick) {
   EXPECT_EQ(calls, 9);
 }
 
+TEST(TickTest, ChangesBetweenTwoReadings) {
+  struct Case {
+    std::uint32_t before, after, changes;
+  };
+  const Case cases[] = {
+      {100, 100, 0},
+      {100, 109, 9},
+      {kTicksPerDay - 1, 0, 1},  // midnight
+      {kTicksPerDay - 3, 5, 8},  // a sleep over midnight
+      {65543, 100, 1},           // the clock set back an hour
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TicksBetween(c.before, c.after), c.changes) << c.before << " " << c.after;
+  }
+}
+
+TEST(TickTest, TicksPastMidnightStartTheNextDay) {
+  EXPECT_EQ(TickHolding(1.0), 18u);
+  EXPECT_EQ(TickHolding(kSecondsPerDay), kTicksPerDay);
+  EXPECT_EQ(TickHolding(kSecondsPerDay + 1.0), kTicksPerDay + 18);
+  EXPECT_DOUBLE_EQ(TickStart(kTicksPerDay), kSecondsPerDay);
+  EXPECT_DOUBLE_EQ(TickStart(kTicksPerDay + 18), kSecondsPerDay + 18 / kTicksPerSecond);
+  // The last tick of a day lasts until midnight, longer than the others.
+  EXPECT_EQ(TickHolding(kSecondsPerDay - 0.01), kTicksPerDay - 1);
+  EXPECT_LT(TickStart(kTicksPerDay - 1) + 1 / kTicksPerSecond, kSecondsPerDay);
+}
+
+// A handler that has work every `every` ticks, as the clock has, and counts
+// the calls it got.
+struct CountingHandler {
+  CountingHandler(Machine& m, std::uint32_t ticks) : every(ticks) {
+    m.SetTickHandler([this] { Tick(); }, [this] { return countdown; });
+  }
+  void Tick() {
+    ++calls;
+    if (--countdown == 0) {
+      ++works;
+      countdown = every;
+    }
+  }
+  std::uint32_t every;
+  std::uint32_t countdown = 1;
+  int calls = 0;
+  int works = 0;
+};
+
+TEST_F(MachineTest, WaitsSleepFromOneHandlerWorkToTheNext) {
+  CountingHandler handler(machine, 9);
+  const std::uint32_t start = machine.Ticks();
+  const int sleeps = host.sleeps();
+  machine.WaitTicks(90);
+  EXPECT_EQ(machine.Ticks() - start, 90u);
+  EXPECT_EQ(handler.calls, 90);  // every tick counted, though not woken for
+  EXPECT_EQ(handler.works, 10);
+  EXPECT_EQ(host.sleeps() - sleeps, 11);  // the first work is due at once
+  machine.WaitSeconds(10);
+  EXPECT_EQ(handler.calls, static_cast<int>(machine.Ticks() - start));
+  EXPECT_EQ(handler.works, 10 + (handler.calls - 90 + 8) / 9);
+  EXPECT_LE(host.sleeps() - sleeps, handler.works + 2);  // and once at the end
+}
+
+TEST_F(MachineTest, WaitsWithoutAHandlerSleepInOneGo) {
+  const int sleeps = host.sleeps();
+  machine.WaitTicks(18);
+  EXPECT_EQ(host.sleeps() - sleeps, 1);
+  machine.WaitSeconds(5);
+  EXPECT_EQ(host.sleeps() - sleeps, 2);
+  machine.WaitSeconds(25);  // a wall-clock look at least every 10 seconds
+  EXPECT_EQ(host.sleeps() - sleeps, 5);
+}
+
+TEST_F(MachineTest, AMachineThatCannotSleepThroughTicksWakesForEachOne) {
+  machine.SleepThroughTicks(false);
+  const int sleeps = host.sleeps();
+  machine.WaitTicks(18);
+  EXPECT_EQ(host.sleeps() - sleeps, 18);
+}
+
+TEST(MachineMidnightTest, WaitTicksCountsTheTicksOverMidnight) {
+  HeadlessHost host({2026, 12, 31, 86399.9});
+  Machine machine(host);
+  CountingHandler handler(machine, 4);
+  machine.WaitTicks(10);
+  EXPECT_EQ(handler.calls, 10);
+  EXPECT_EQ(handler.works, 3);
+  EXPECT_EQ(machine.DateText(), "01-01-2027");
+  // The day's last tick lasts until midnight: one change there, nine after.
+  EXPECT_EQ(machine.Ticks(), 9u);
+}
+
+TEST_F(MachineTest, AnIdleUnderAWakeHintSleepsToTheHintedTick) {
+  const double now = machine.SecondsSinceMidnight();
+  const int sleeps = host.sleeps();
+  {
+    WakeHint hint(machine, now + 30);
+    while (machine.SecondsSinceMidnight() < now + 30) EXPECT_EQ(machine.InKey(), "");
+  }
+  // Ten seconds at most at a time, to the start of the tick that holds the
+  // moment, then the tick in which it has come.
+  EXPECT_EQ(host.sleeps() - sleeps, 4);
+  EXPECT_LT(machine.SecondsSinceMidnight(), now + 30 + 1 / kTicksPerSecond);
+  // Outside the scope an idle lasts a tick again.
+  const double before = host.Elapsed();
+  EXPECT_EQ(machine.InKey(), "");
+  EXPECT_EQ(machine.InKey(), "");
+  EXPECT_LT(host.Elapsed() - before, 1.01 / kTicksPerSecond);
+}
+
+TEST_F(MachineTest, AWakeHintNeverSleepsPastTheHandlersWork) {
+  CountingHandler handler(machine, 9);
+  machine.WaitTicks(1);  // the first work, due at once
+  const double now = machine.SecondsSinceMidnight();
+  const std::uint32_t start = machine.Ticks();
+  WakeHint hint(machine, now + 300);
+  // The poll in the scope rests at once, though it is the first of its tick.
+  machine.InKey();
+  EXPECT_EQ(machine.Ticks() - start, 9u);
+  EXPECT_EQ(handler.works, 2);
+  EXPECT_EQ(handler.calls, 10);
+}
+
+TEST_F(MachineTest, AWakeHintGivesWayToInput) {
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessHost&)> input;
+  };
+  const std::vector<Case> cases = {
+      {"a key", [](HeadlessHost& h) { h.Key("a"); }},
+      {"a button pressed", [](HeadlessHost& h) { h.Mouse(5, 5, true); }},
+      {"a movement", [](HeadlessHost& h) { h.Mouse(5, 5); }},
+  };
+  for (const Case& c : cases) {
+    HeadlessHost h;
+    Machine m(h);
+    m.PollMouse();  // this tick's first empty poll
+    c.input(h);     // arrives with the next poll
+    WakeHint hint(m, m.SecondsSinceMidnight() + 300);
+    // The key waits unread, the button stays down, the movement may have
+    // changed what the loop decides: none of the polls may sleep long.
+    m.PollMouse();
+    m.PollMouse();
+    EXPECT_LT(h.Elapsed(), 1.01 / kTicksPerSecond) << c.name;
+  }
+}
+
+TEST_F(MachineTest, AnEndlessHintedIdleStillEndsTheScript) {
+  host.SetIdleLimit(60);
+  WakeHint hint(machine, kSecondsPerDay);
+  EXPECT_THROW(while (true) machine.InKey(), HeadlessIdle);
+}
+
 TEST_F(MachineTest, KeysArriveInOrderAndPeekDoesNotTake) {
   host.Key("a");
   host.Key(keys::FunctionKey(1));
@@ -75,6 +229,20 @@ TEST_F(MachineTest, EmptyPollsIdleOnlyWhenRepeatedWithinATick) {
   EXPECT_EQ(machine.InKey(), "");
   EXPECT_GT(host.Elapsed(), start);  // the second idles to the next tick
   EXPECT_LT(host.Elapsed(), start + 0.06);
+}
+
+// A loop that takes a key and then reads the mouse before it acts on the key
+// (the viewer does) must not lose a tick there.
+TEST_F(MachineTest, APollAfterAKeyWasTakenGoesOnWithoutIdling) {
+  EXPECT_EQ(machine.InKey(), "");
+  machine.PollMouse();  // this tick's empty polls of both kinds
+  host.Key("x");
+  EXPECT_EQ(machine.InKey(), "x");
+  const double before = host.Elapsed();
+  machine.PollMouse();
+  EXPECT_EQ(host.Elapsed(), before);
+  machine.PollMouse();  // nothing taken since: this one idles
+  EXPECT_GT(host.Elapsed(), before);
 }
 
 TEST_F(MachineTest, TimedKeyArrivesWhenTheClockGetsThere) {

@@ -1,0 +1,476 @@
+#!/usr/bin/env python3
+"""Pseudo-terminal measurements for the benchmark rows.
+
+Each subcommand runs Lanternkit and its references in 80 x 25 pseudo-terminals
+in the same run, side by side or interleaved, and prints table rows
+"figure | ours | reference | ratio | goal | verdict" on stdout:
+
+  idle SECONDS         idle CPU, wake-ups and bytes on the main screen
+  keys COUNT           key to the end of its output, median and p95
+  startup COUNT        spawn to a settled screen, median
+  memory               peak resident memory after every screen
+
+Environment: LANTKIT_BIN (the program), NCURSES_CLOCK (the reference clock),
+BENCH_TMP (a scratch folder).
+"""
+import fcntl
+import os
+import select
+import shutil
+import signal
+import statistics
+import struct
+import sys
+import termios
+import time
+
+BIN = os.path.abspath(os.environ.get("LANTKIT_BIN", "build/lantkit"))
+CLOCK = os.path.abspath(os.environ.get("NCURSES_CLOCK", "build/bench/ncurses_clock"))
+TMP = os.environ.get("BENCH_TMP", "/tmp")
+TERM_ENV = {"TERM": "xterm-256color", "LANG": "C.UTF-8", "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+DOWN_CURSOR, DOWN_KEYPAD = b"\x1b[B", b"\x1bOB"
+PGDN = b"\x1b[6~"
+END = b"\x1b[F"
+ESC = b"\x1b"
+ALT_U = b"\x1bu"
+F1, F2, F3, F5, F10 = b"\x1bOP", b"\x1bOQ", b"\x1bOR", b"\x1b[15~", b"\x1b[21~"
+# The ways to the screens of the settings and of file maintenance: "n" opens
+# the tone list; "f" the entry window, Enter lists "*.*"; in the list LONG.TXT
+# sorts after the FILEnnnn names, so End goes to it, Enter asks what to do
+# and "View" is the second button.
+TONE_LIST = [b"n"]
+FILE_LIST = [b"f", b"\r"]
+VIEWER = FILE_LIST + [END, b"\r", b"\t", b"\r"]
+
+
+# ---------------------------------------------------------------- sessions
+
+class Session:
+    """One program in its own pseudo-terminal; output is drained as it comes."""
+
+    def __init__(self, argv, env, cwd=None, rows=25, cols=80):
+        master, slave = os.openpty()
+        # The size is set before the child starts, so its first look sees it.
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        tty = os.ttyname(slave)
+        # posix_spawn, not fork: forking this interpreter would cost more
+        # than some of the start-ups measured. In its own session, the first
+        # terminal the child opens becomes its controlling terminal.
+        program = argv[0] if "/" in argv[0] else shutil.which(argv[0])
+        if cwd:
+            program = os.path.abspath(program)
+        actions = [(os.POSIX_SPAWN_OPEN, 0, tty, os.O_RDWR, 0),
+                   (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2),
+                   (os.POSIX_SPAWN_CLOSE, master), (os.POSIX_SPAWN_CLOSE, slave)]
+        here = os.getcwd()
+        if cwd:
+            os.chdir(cwd)  # posix_spawn has no working folder of its own here
+        try:
+            self.started = time.monotonic()
+            pid = os.posix_spawn(program, argv, env, file_actions=actions, setsid=True)
+        finally:
+            os.chdir(here)
+        os.close(slave)
+        self.pid, self.fd = pid, master
+        self.bytes = 0
+        self.first_output = self.last_output = self.started
+        self.keypad = False  # the program asked for application cursor keys
+        self.alive = True
+
+    def take(self, data, at):
+        if self.bytes == 0:
+            self.first_output = at
+        self.bytes += len(data)
+        self.last_output = at
+        if b"\x1b[?1h" in data:
+            self.keypad = True
+
+    def read_some(self, timeout):
+        """Reads what arrives within `timeout`; returns the byte count."""
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return 0
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            self.alive = False
+            return 0
+        self.take(data, time.monotonic())
+        return len(data)
+
+    def settle(self, quiet, longest=10.0):
+        """Reads until nothing came for `quiet` seconds; the last byte's time."""
+        end = time.monotonic() + longest
+        while self.alive and time.monotonic() < end:
+            if self.read_some(quiet) == 0:
+                break
+        return self.last_output
+
+    def send(self, data):
+        os.write(self.fd, data)
+
+    def down(self):
+        return DOWN_KEYPAD if self.keypad else DOWN_CURSOR
+
+    def cpu_ns(self):
+        with open(f"/proc/{self.pid}/schedstat") as f:
+            return int(f.read().split()[0])
+
+    def status(self, field):
+        with open(f"/proc/{self.pid}/status") as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+        return 0
+
+    def wakeups(self):
+        # Each sleep that ends is one voluntary switch; the involuntary ones
+        # are preemptions by the machine's other work, not wake-ups.
+        return self.status("voluntary_ctxt_switches")
+
+    def stop(self):
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        end = time.monotonic() + 2
+        while time.monotonic() < end:
+            self.read_some(0.05)
+            done, _ = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                break
+        else:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+def drain(sessions, seconds):
+    """Reads every session's output for `seconds`, so none of them blocks."""
+    end = time.monotonic() + seconds
+    while True:
+        left = end - time.monotonic()
+        if left <= 0:
+            return
+        fds = {s.fd: s for s in sessions if s.alive}
+        ready, _, _ = select.select(list(fds), [], [], min(left, 0.5))
+        now = time.monotonic()
+        for fd in ready:
+            try:
+                data = os.read(fd, 65536)
+            except OSError:
+                data = b""
+            if data:
+                fds[fd].take(data, now)
+            else:
+                fds[fd].alive = False
+
+
+# ---------------------------------------------------------------- programs
+
+FLAG_CLOCK_ON, FLAG_CLOCK_24, FLAG_CLOCK_SECONDS = 0x80, 0x40, 0x20
+
+
+def lantkit_home(name, flags2, viewer="@INT", c_files=()):
+    """A drive C: with the program home C:\\LK (the built text library and an
+    options record: silent beeps, the saver 30 minutes away)."""
+    drive = os.path.join(TMP, name)
+    os.makedirs(os.path.join(drive, "LK"), exist_ok=True)
+    library = os.path.join(os.path.dirname(os.path.abspath(BIN)), "Lantkit.dat")
+    with open(library, "rb") as src, open(os.path.join(drive, "LK", "Lantkit.dat"), "wb") as dst:
+        dst.write(src.read())
+    options = bytearray(b" " * 283 + b"\0\0")
+    options[0:5] = b"v1.0 "
+    options[5:13] = b"EDIT    "
+    options[13:21] = viewer.encode().ljust(8)
+    options[21:23] = b"\0\0"
+    options[23:25] = struct.pack("<h", 30)
+    options[25:27] = struct.pack("<h", 7000)
+    for offset in range(27, 37, 2):
+        options[offset:offset + 2] = b"\0\0"
+    options[284] = flags2
+    with open(os.path.join(drive, "LK", "Lantkit.opt"), "wb") as f:
+        f.write(options)
+    for file_name, size in c_files:
+        with open(os.path.join(drive, file_name), "wb") as f:
+            f.write(b"x" * size)
+    return drive
+
+
+def lantkit(drive):
+    env = dict(TERM_ENV, LANTKIT_DRIVES="C=" + drive, LANTKIT="C:\\LK")
+    return Session([BIN], env, cwd=drive)
+
+
+def ncurses_clock():
+    return Session([CLOCK], dict(TERM_ENV))
+
+
+def mc_panel():
+    """mc with a panel over a folder of 300 files (no subshell, own home)."""
+    home = os.path.join(TMP, "mc-home")
+    folder = os.path.join(TMP, "mc-files")
+    os.makedirs(home, exist_ok=True)
+    os.makedirs(folder, exist_ok=True)
+    for i in range(300):
+        open(os.path.join(folder, f"file{i:04d}.txt"), "w").close()
+    env = dict(TERM_ENV, HOME=home)
+    return Session(["mc", "-u", folder, folder], env, cwd=folder)
+
+
+def long_lines_file():
+    """16,000 lines of 120 to 200 characters: the viewer's largest file."""
+    path = os.path.join(TMP, "LONG.TXT")
+    if not os.path.exists(path):
+        with open(path, "w", newline="\r\n") as f:
+            for i in range(16000):
+                f.write(f"{i:05d} " + "lorem ipsum dolor sit amet " * (4 + i % 3) + "\n")
+    return path
+
+
+def copy_file(source, target):
+    with open(source, "rb") as src, open(target, "wb") as dst:
+        dst.write(src.read())
+
+
+def less_on(path):
+    env = dict(TERM_ENV, LESSHISTFILE="-", LESS="")
+    return Session(["less", path], env)
+
+
+# ---------------------------------------------------------------- rows
+
+def row(figure, ours, reference, ratio, goal, verdict):
+    print(" | ".join([figure, ours, reference, ratio, goal, verdict]), flush=True)
+
+
+def ratio_text(ours, reference):
+    return f"{ours / reference:.2f}" if reference > 0 else "-"
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def idle(seconds):
+    warm_up = 2.0
+    drive_s = lantkit_home("idle-seconds", FLAG_CLOCK_ON | FLAG_CLOCK_SECONDS)
+    drive_off = lantkit_home("idle-off", 0)
+    runs = {"ours": lantkit(drive_s), "off": lantkit(drive_off), "ref": ncurses_clock()}
+    sessions = list(runs.values())
+    drain(sessions, warm_up)
+    start = {k: (s.cpu_ns(), s.wakeups(), s.bytes, time.monotonic()) for k, s in runs.items()}
+    drain(sessions, seconds)
+    result = {}
+    for k, s in runs.items():
+        cpu0, wake0, bytes0, t0 = start[k]
+        span = time.monotonic() - t0
+        result[k] = {
+            "cpu": 100.0 * (s.cpu_ns() - cpu0) / 1e9 / span,
+            "wake": (s.wakeups() - wake0) / span,
+            "bytes": (s.bytes - bytes0) / span,
+        }
+    for s in sessions:
+        s.stop()
+    ours, off, ref = result["ours"], result["off"], result["ref"]
+    window = f"{seconds:.0f} s"
+    row(f"idle CPU, main screen, seconds clock ({window}, % of a core)",
+        f"{ours['cpu']:.4f}", f"{ref['cpu']:.4f} (ncurses clock)", ratio_text(ours["cpu"], ref["cpu"]),
+        "<= reference", "met" if ours["cpu"] <= ref["cpu"] else
+        f"NOT MET: {ours['wake']:.1f} wake-ups/s at {ours['cpu'] / max(ours['wake'], 1e-9) * 1e4:.0f} us each")
+    row("idle wake-ups per second, seconds clock",
+        f"{ours['wake']:.2f}", f"{ref['wake']:.2f} (ncurses clock)", ratio_text(ours["wake"], ref["wake"]),
+        "<= 3", "met" if ours["wake"] <= 3 else f"NOT MET: {ours['wake']:.2f} a second")
+    row("idle wake-ups per second, clock off",
+        f"{off['wake']:.2f}", f"{ref['wake']:.2f} (ncurses clock)", ratio_text(off["wake"], ref["wake"]),
+        "<= 1", "met" if off["wake"] <= 1 else f"NOT MET: {off['wake']:.2f} a second")
+    row("idle bytes per second to the terminal",
+        f"{ours['bytes']:.1f}", f"{ref['bytes']:.1f} (ncurses clock)", ratio_text(ours["bytes"], ref["bytes"]),
+        "<= 10", "met" if ours["bytes"] <= 10 else "NOT MET")
+
+
+# Key latency: the time from writing a key to the last byte of the output it
+# caused; the wait for more output is not counted.
+KEY_QUIET = 0.05
+
+
+def key_latencies(session, keys, count):
+    """Sends `keys(i)` `count` times; latencies in ms, or None when a key
+    gave no output at all (the screen that would answer is not there)."""
+    session.settle(0.3)
+    times = []
+    for i in range(count):
+        before = session.bytes
+        sent = time.monotonic()
+        session.send(keys(i))
+        last = session.settle(KEY_QUIET, longest=2.0)
+        if session.bytes == before:
+            return None
+        times.append((last - sent) * 1000)
+    return times
+
+
+def key_text(times):
+    return f"{statistics.median(times):.2f} / {percentile(times, 95):.2f}"
+
+
+def keys(count):
+    big = long_lines_file()
+    less = less_on(big)
+    less_times = key_latencies(less, lambda i: PGDN, count)
+    less.stop()
+    mc = mc_panel()
+    mc.settle(0.5)
+    mc_times = key_latencies(mc, lambda i: mc.down(), count)
+    mc.stop()
+    ref_text = f"less PgDn {key_text(less_times)}; mc Down {key_text(mc_times)}"
+    less_p95 = percentile(less_times, 95)
+
+    files = [(f"FILE{i:04d}.TXT", 10) for i in range(300)]
+    drive = lantkit_home("keys", 0, c_files=files)
+    copy_file(big, os.path.join(drive, "LONG.TXT"))
+
+    def measure(figure, reach, key, on_this_branch=False):
+        s = lantkit(drive)
+        s.settle(0.3)
+        for step in reach:
+            s.send(step)
+            s.settle(0.2)
+        times = key_latencies(s, lambda i: key(s), count)
+        s.stop()
+        if times is None and on_this_branch:
+            row(figure, "no answer", ref_text, "-", "p95 <= less, < 1 ms", "NOT MET: the key changed nothing")
+            return
+        if times is None:
+            row(figure, "not built yet", ref_text, "-", "p95 <= less, < 1 ms", "-")
+            return
+        p95 = percentile(times, 95)
+        met = p95 <= less_p95 and p95 < 1.0
+        row(figure + " (median / p95 ms)", key_text(times), ref_text, ratio_text(p95, less_p95),
+            "p95 <= less, < 1 ms", "met" if met else "NOT MET")
+
+    measure("key to screen: Down in a pull-down", [ALT_U], lambda s: s.down(), on_this_branch=True)
+    measure("key to screen: Down in the tone list", TONE_LIST, lambda s: s.down())
+    measure("key to screen: Down in the file list", FILE_LIST, lambda s: s.down())
+    measure("key to screen: PgDn in the viewer", VIEWER, lambda s: PGDN)
+
+
+def startup(count):
+    big = long_lines_file()
+    drive = lantkit_home("startup", 0)
+    programs = {
+        "ours": lambda: lantkit(drive),
+        "clock": ncurses_clock,
+        "less": lambda: less_on(big),
+    }
+    settled = {k: [] for k in programs}
+    first = {k: [] for k in programs}
+    # Interleaved, so that a noisy stretch of the machine hits all three.
+    for _ in range(count):
+        for name, start in programs.items():
+            s = start()
+            done = s.settle(0.2)
+            settled[name].append((done - s.started) * 1000)
+            first[name].append((s.first_output - s.started) * 1000)
+            s.stop()
+    ours, clock, less = (statistics.median(settled[k]) for k in ("ours", "clock", "less"))
+    ours_first, clock_first = (statistics.median(first[k]) for k in ("ours", "clock"))
+    verdict = "met" if ours <= 1.2 * clock else (
+        f"NOT MET: the first byte comes after {ours_first:.1f} ms (clock {clock_first:.1f} ms), "
+        f"the screen is whole {ours - ours_first:.1f} ms later (clock {clock - clock_first:.1f} ms)")
+    row("start-up to the settled main screen (median ms)", f"{ours:.1f}",
+        f"{clock:.1f} (ncurses clock); less {less:.1f}", ratio_text(ours, clock),
+        "<= 1.2x ncurses clock", verdict)
+
+
+def visit(session, steps, probe=None, close=()):
+    """Goes through a screen; when `probe` is given, the screen is taken as
+    there only if the probe key changes the screen, and only then closed (a
+    stray Esc on the main screen would end the program)."""
+    for step in steps:
+        session.send(step)
+        session.settle(0.15)
+    if probe is not None:
+        before = session.bytes
+        session.send(probe)
+        session.settle(0.15)
+        if session.bytes == before:
+            return False
+    for step in close:
+        session.send(step)
+        session.settle(0.15)
+    return True
+
+
+def memory():
+    big = long_lines_file()
+    drive = lantkit_home("memory", FLAG_CLOCK_ON | FLAG_CLOCK_SECONDS,
+                         c_files=[(f"FILE{i:04d}.TXT", 10) for i in range(300)])
+    copy_file(big, os.path.join(drive, "LONG.TXT"))
+    s = lantkit(drive)
+    s.settle(0.3)
+    # Every screen there is: the three pull-downs, the help, hot-key, syntax,
+    # about and status screens, the tone list, file maintenance, the viewer.
+    visit(s, [b"\x1ba", b"\x1b[C", b"\x1b[C", ESC])
+    for key in (F1, F2, F3, F5, F10):
+        visit(s, [key, b" "])
+    visit(s, TONE_LIST, probe=DOWN_CURSOR, close=[ESC])
+    visit(s, FILE_LIST, probe=DOWN_CURSOR, close=[ESC])
+    visit(s, VIEWER, probe=PGDN, close=[ESC, ESC])
+    ours_kib = s.status("VmHWM")
+    alive = s.alive
+    s.stop()
+    mc = mc_panel()
+    mc.settle(0.5)
+    for _ in range(20):
+        mc.send(mc.down())
+        mc.settle(0.05)
+    mc_kib = mc.status("VmHWM")
+    mc.stop()
+    row("peak memory, the program after every screen (MiB)",
+        f"{ours_kib / 1024:.1f}" if alive else "ended early", f"{mc_kib / 1024:.1f} (mc)",
+        ratio_text(ours_kib, mc_kib), "< 8 MiB", "met" if alive and ours_kib < 8 * 1024 else "NOT MET")
+
+    less = less_on(big)
+    less.settle(0.3)
+    less.send(b"G")
+    less.settle(0.5)
+    less_kib = less.status("VmHWM")
+    less.stop()
+    v = lantkit(drive)
+    v.settle(0.3)
+    shown = visit(v, VIEWER, probe=PGDN)
+    if shown:
+        for _ in range(40):
+            v.send(PGDN)
+            v.settle(0.02)
+    viewer_kib = v.status("VmHWM")
+    v.stop()
+    if not shown:
+        row("peak memory, the viewer on the largest file (MiB)", "not built yet",
+            f"{less_kib / 1024:.1f} (less)", "-", "< 8 MiB", "-")
+    else:
+        row("peak memory, the viewer on the largest file (MiB)", f"{viewer_kib / 1024:.1f}",
+            f"{less_kib / 1024:.1f} (less)", ratio_text(viewer_kib, less_kib), "< 8 MiB",
+            "met" if viewer_kib < 8 * 1024 else "NOT MET")
+
+
+def main():
+    command = sys.argv[1]
+    if command == "idle":
+        idle(float(sys.argv[2]))
+    elif command == "keys":
+        keys(int(sys.argv[2]))
+    elif command == "startup":
+        startup(int(sys.argv[2]))
+    elif command == "memory":
+        memory()
+    else:
+        sys.exit(f"unknown measurement {command}")
+
+
+if __name__ == "__main__":
+    main()
