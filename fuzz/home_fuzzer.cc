@@ -3,9 +3,10 @@
 // byte that picks how the environment spells and orders them. Whatever they
 // hold: the home is empty exactly when it was not found; a home from LANTKIT
 // is an item of it in capitals, holds ":\" and ends in a backslash; a home
-// from the search path is a DOS folder on a mapped drive holding both the
-// program and its text library; NS is seen exactly when an item says it; and
-// a second search with the same environment finds the same.
+// from the search path is an item of the DOS search path where both the
+// program and its text library exist for the file test (which, as on DOS,
+// looks at 79 characters and takes a device name for a file); NS is seen exactly when an item says
+// it; and a second search with the same environment finds the same.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,17 @@ bool SaysNs(std::string_view lantkit) {
   lk::core::SplitString(lantkit, ";", items);
   for (const std::string& item : items) {
     if (lk::core::TrimBlanks(lk::platform::AsciiUpper(item)) == "NS") return true;
+  }
+  return false;
+}
+
+bool IsPathItem(std::string_view path, const std::string& home) {
+  std::array<std::string, 25> items;
+  lk::core::SplitString(path, ";", items);
+  for (std::string item : items) {
+    item = lk::core::TrimBlanks(lk::platform::AsciiUpper(item));
+    if (!item.empty() && item.back() != '\\') item += '\\';
+    if (!item.empty() && item == home) return true;
   }
   return false;
 }
@@ -89,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       LK_FUZZ_CHECK(home.back() == '\\', shown);
       LK_FUZZ_CHECK(lk::core::FileExists(p, home + "lantkit"), shown);
       LK_FUZZ_CHECK(lk::core::FileExists(p, home + "Lantkit.dat"), shown);
-      LK_FUZZ_CHECK(program.drives.ResolveExisting(home) == folder.PathOf("c/LK"), shown);
+      // One of the first 25 items of the DOS search path.
+      LK_FUZZ_CHECK(IsPathItem(program.environment.Get("PATH"), home), shown);
       break;
     default:
       LK_FUZZ_CHECK(false, "HomeFoundHow " + std::to_string(p.HomeFoundHow));
