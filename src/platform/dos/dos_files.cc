@@ -224,15 +224,31 @@ std::size_t DosFiles::ReadAt(Channel& ch, std::int64_t at, char* out, std::size_
 }
 
 void DosFiles::WriteAt(Channel& ch, std::int64_t at, std::string_view bytes) {
+  // A write that grows the file and fails part-way (a full disk, a file size
+  // limit) takes the file back to its old length, so no reader ever finds
+  // half a record at its end. Appends are left alone: other programs may
+  // have appended after us in the meantime.
+  struct stat st {};
+  const bool may_grow = at >= 0 && ch.fd >= 0 && fstat(ch.fd, &st) == 0 &&
+                        at + static_cast<std::int64_t>(bytes.size()) > st.st_size;
   std::size_t done = 0;
-  while (ch.fd >= 0 && done < bytes.size()) {
-    const ssize_t r = at < 0 ? write(ch.fd, bytes.data() + done, bytes.size() - done)
-                             : pwrite(ch.fd, bytes.data() + done, bytes.size() - done,
-                                      static_cast<off_t>(at) + static_cast<off_t>(done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) ThrowErrno(errno, "writing");
-    if (r == 0) throw DosError(dos_code::kDiskFull, "short write");
-    done += static_cast<std::size_t>(r);
+  try {
+    while (ch.fd >= 0 && done < bytes.size()) {
+      const ssize_t r = at < 0 ? write(ch.fd, bytes.data() + done, bytes.size() - done)
+                               : pwrite(ch.fd, bytes.data() + done, bytes.size() - done,
+                                        static_cast<off_t>(at) + static_cast<off_t>(done));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) ThrowErrno(errno, "writing");
+      if (r == 0) throw DosError(dos_code::kDiskFull, "short write");
+      done += static_cast<std::size_t>(r);
+    }
+  } catch (const DosError&) {
+    // Should even that fail, nothing more can be done; the write's failure
+    // is the one reported.
+    if (may_grow && done > 0) {
+      [[maybe_unused]] const int ignored = ftruncate(ch.fd, st.st_size);
+    }
+    throw;
   }
 }
 
