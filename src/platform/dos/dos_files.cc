@@ -18,6 +18,10 @@ namespace lk::platform {
 namespace {
 
 constexpr std::size_t kReadAhead = 4096;
+// Records (options, node, text library lines) are read until two reads agree;
+// a longer read is no record.
+constexpr std::size_t kStableReadLimit = 4096;
+constexpr int kStableReadTries = 64;
 
 bool Writes(OpenMode mode, Access access) {
   return mode == OpenMode::kAppend || mode == OpenMode::kOutput ||
@@ -256,7 +260,26 @@ std::string DosFiles::Read(int channel, std::size_t n) {
   Channel& ch = GetFor(channel, false);
   if (!Positioned(ch.mode)) throw DosError(dos_code::kBadFileMode, "read");
   std::string bytes(n, '\0');
-  ReadAt(ch, ch.pos, bytes.data(), n);
+  std::size_t got = ReadAt(ch, ch.pos, bytes.data(), n);
+  // A host file read while another process writes the same bytes can come
+  // back half old, half new: the page cache keeps reads and writes apart no
+  // more than DOS did without locks. A write of a record is one write, and
+  // the file systems that matter (ext4, XFS, tmpfs, btrfs) hold the file's
+  // own lock through all of it and take it when asked where its data lies,
+  // which is all that asking does here. So a read, that question, and a
+  // second read that agrees with the first give a whole record; elsewhere
+  // two reads that agree are the best to be had.
+  if (n <= kStableReadLimit && ch.fd >= 0) {
+    std::string again;
+    for (int tries = 0; tries < kStableReadTries; ++tries) {
+      lseek(ch.fd, 0, SEEK_DATA);
+      again.assign(n, '\0');
+      const std::size_t got_again = ReadAt(ch, ch.pos, again.data(), n);
+      if (got_again == got && again == bytes) break;
+      bytes.swap(again);
+      got = got_again;
+    }
+  }
   ch.pos += static_cast<std::int64_t>(n);
   ch.ahead.clear();
   return bytes;
