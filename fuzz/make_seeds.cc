@@ -132,6 +132,12 @@ int main(int argc, char** argv) {
        Pieces(0, {{0, "\xc3"}, {1, "\xa9"}, {0, "\x1b[1;5D"}}),
        Pieces(1, {{0, "\x1b[["}, {5, "E"}, {0, "\x08"}}), Pieces(2, {{0, "\xe9\x1b"}, {40, "x"}}),
        Pieces(0, {{0, "\x1b[" + std::string(100, '1')}, {1, "~z"}})});
+  WriteSeeds(
+      dir, "viewer_load",
+      {"\x05line one\r\nline two\r\n", "\x01a\nb\rc\r\n\r\rd", "\x00" + std::string(300, '\n'),
+       "\x03\x0c"
+       "form feed\r\n\x1b[2J\x00\xff",
+       "\x07no end at all"});
   WriteSeeds(dir, "screen_output",
              {Cells(), "\x01" + Cells().substr(1), "\x10" + Cells().substr(1)});
   return 0;
