@@ -1,6 +1,6 @@
-// Input floods into the real program: a megabyte pasted into the main screen
-// and into a dialog, mixed with random bytes and broken escape sequences, and
-// a storm of resizes. Afterwards the program still answers its keys, its
+// Input floods into the real program: a megabyte pasted into the main screen,
+// into a dialog and into the viewer, mixed with random bytes and broken
+// escape sequences, and a storm of resizes. Afterwards the program still answers its keys, its
 // memory has grown by no more than a fixed bound, and it idles: while its own
 // clock moves on two seconds it uses less than one second of CPU.
 #include <gtest/gtest.h>
@@ -156,6 +156,31 @@ TEST_F(InputFloodE2eTest, AMegabytePastedIntoADialog) {
   s.Send("\x1b");  // "Quit": the exit screen ends the program
   ExpectCleanExit(s);
   EXPECT_TRUE(s.screen().Contains("Lanternkit has ended.")) << s.output();
+}
+
+TEST_F(InputFloodE2eTest, AMegabytePastedIntoTheViewer) {
+  std::string file;
+  for (int n = 1; n <= 1000; ++n) file += "line " + std::to_string(n) + "\r\n";
+  c.Write("V.TXT", file);
+  PtyOptions options = Run();
+  options.program = LK_BINARY_DIR "/lk_view_file";
+  options.args = {"C:\\V.TXT"};
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitForText(" of 1000 ")) << s.output();
+  const long rss_before = StatusKb(s.pid(), "VmRSS");
+  std::mt19937 rng(4);
+  const char* moves[] = {"\x1b[A",  "\x1b[B",  "\x1b[C", "\x1b[D",
+                         "\x1b[5~", "\x1b[6~", "\x1b[H", "\x1b[F"};
+  std::string paste = Flood(1 << 19, 5);
+  while (paste.size() < (1u << 20)) paste += moves[rng() % 8];
+  Paste(s, paste);
+  EXPECT_LT(StatusKb(s.pid(), "VmRSS") - rss_before, kMemoryBoundKb);
+  s.Send("\x1b[H");  // Home: the first line at the top again
+  ASSERT_TRUE(s.WaitForText(" Line 1 of 1000 ")) << s.screen().RowText(23);
+  s.Send("\x1b");  // leaves the viewer; then any key ends the driver
+  ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains(" of 1000 "); }));
+  s.Send("x");
+  ExpectCleanExit(s);
 }
 
 TEST_F(InputFloodE2eTest, AResizeStormEndsInOneWholeScreen) {

@@ -89,8 +89,12 @@ std::vector<Ending> Endings() {
       {"exit screen", {}, nothing, MainScreen, Send("\x1b"), 0},
       {"syntax screen", {"/what"}, nothing, shows("Syntax Information"), Send("x"), 0},
       // Nothing matches: the utility says so and ends by itself with code 5.
-      {"zero-byte road", {"/ZeroByte;C:\\NONE\\*.*"}, nothing,
-       shows("No match to your file specification could be found."), [](PtySession&) {}, 5},
+      {"zero-byte road",
+       {"/ZeroByte;C:\\NONE\\*.*"},
+       nothing,
+       shows("No match to your file specification could be found."),
+       [](PtySession&) {},
+       5},
       {"error trap",
        {},
        [](testing::TempFolder& c) {

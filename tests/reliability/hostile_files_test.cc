@@ -37,6 +37,7 @@
 #include "platform/terminal/frame_builder.h"
 #include "reliability/sandbox.h"
 #include "support/error_of.h"
+#include "utilities/text_viewer.h"
 
 namespace lk {
 namespace {
@@ -205,6 +206,44 @@ TEST(HostileNodeFileTest, AGarbageNodePathNeverLeadsTheLogOutOfTheDrive) {
   }
 }
 
+// What goes to a terminal for the screen, UTF-8 or not, holds no control byte
+// but the ESC of the frame's own sequences: an emulated terminal shows every
+// cell as its glyph and has changed no mode.
+void ExpectOnlyGlyphsReachTheTerminal(const platform::Screen& screen) {
+  for (const bool utf8 : {true, false}) {
+    platform::TerminalCaps caps;
+    caps.utf8 = utf8;
+    if (!utf8) {
+      caps.acs_on = "\x1b(0";
+      caps.acs_off = "\x1b(B";
+    }
+    platform::TerminalShadow shadow;
+    const std::string frame =
+        platform::BuildFrame(shadow, screen, caps, platform::TerminalLayout());
+    e2e::VtermScreen terminal(25, 80);
+    terminal.Write(frame);
+    EXPECT_FALSE(terminal.alternate_screen());
+    EXPECT_EQ(terminal.mouse_mode(), 0);
+    EXPECT_EQ(terminal.bells(), 0);
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        const std::uint8_t ch = screen.At(row, col).ch;
+        const char32_t got = terminal.At(row, col).ch == 0 ? U' ' : terminal.At(row, col).ch;
+        if (utf8) {
+          ASSERT_EQ(got, ch == 0 || ch == 0xFF ? U' ' : platform::kCp437Glyphs[ch])
+              << row << "," << col;
+        } else {
+          ASSERT_GE(got, U' ') << row << "," << col;
+        }
+      }
+    }
+    for (char c : frame) {
+      const auto b = static_cast<unsigned char>(c);
+      ASSERT_TRUE(b >= 0x20 || b == 0x1b) << "control byte " << int(b) << " in the output";
+    }
+  }
+}
+
 // ---------------------------------------------------------------- text library
 
 TEST(HostileTextLibraryTest, MissingOrNotAFileStopsWithTheReport) {
@@ -280,38 +319,63 @@ TEST(HostileTextLibraryTest, ControlBytesAndEscapeSequencesStayGlyphs) {
   // The banner and the page prompt on the status line read hostile lines.
   s.host.Key(kEsc);
   core::ShowMenuHelp(s.p());
-  const platform::Screen& screen = s.screen();
-  for (const bool utf8 : {true, false}) {
-    platform::TerminalCaps caps;
-    caps.utf8 = utf8;
-    if (!utf8) {
-      caps.acs_on = "\x1b(0";
-      caps.acs_off = "\x1b(B";
+  ExpectOnlyGlyphsReachTheTerminal(s.screen());
+}
+
+// ---------------------------------------------------------------- viewer
+
+std::string Lines(int count, std::string_view end) {
+  std::string out;
+  for (int n = 1; n <= count; ++n) (out += "line " + std::to_string(n)) += end;
+  return out;
+}
+
+// Files a caller may have uploaded, paged through from end to end and
+// sideways: the viewer shows them, or refuses a file of too many lines with
+// its error box, and comes back.
+TEST(HostileViewerFilesTest, BinaryEmptyNulsHugeLinesTooManyLinesAndEscapes) {
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* status;  // on the window's bottom frame, or the error box's line
+  };
+  const Case cases[] = {
+      {"binary", Bytes(64 * 1024, 5), " Line "},
+      {"empty", "", " Line 0 of 0 "},
+      {"NUL bytes", std::string(4096, '\0'), " Line 1 of 1 "},
+      {"a line of two megabytes", std::string(2 << 20, 'x'), " Line 1 of 1 "},
+      {"16384 lines", Lines(16384, "\r\n"), " Line 16366 of 16384 "},
+      {"16385 lines", Lines(16385, "\n"), "Error = 9"},
+      {"16385 lone CRs", std::string(16385, '\r'), "Error = 9"},
+      {"escape sequences",
+       Lines(50,
+             "\x1b[2J\x1b]0;owned\x07\x1b[?1049l\x1b[?1000h\x9b"
+             "31m\x0c\r\n"),
+       " Line 32 of 50 "},
+  };
+  for (const Case& c : cases) {
+    Sandbox s;
+    s.outer.Write("c/V.TXT", c.file);
+    const std::string end = platform::keys::Extended(platform::keys::kEnd);
+    for (const std::string& key : {end, platform::keys::Extended(platform::keys::kPgDn),
+                                   platform::keys::Extended(platform::keys::kRight),
+                                   platform::keys::Extended(platform::keys::kRight)}) {
+      s.host.Key(key);
     }
-    platform::TerminalShadow shadow;
-    const std::string frame =
-        platform::BuildFrame(shadow, screen, caps, platform::TerminalLayout());
-    e2e::VtermScreen terminal(25, 80);
-    terminal.Write(frame);
-    EXPECT_FALSE(terminal.alternate_screen());
-    EXPECT_EQ(terminal.mouse_mode(), 0);
-    EXPECT_EQ(terminal.bells(), 0);
-    for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) {
-        const std::uint8_t ch = screen.At(row, col).ch;
-        const char32_t got = terminal.At(row, col).ch == 0 ? U' ' : terminal.At(row, col).ch;
-        if (utf8) {
-          ASSERT_EQ(got, ch == 0 || ch == 0xFF ? U' ' : platform::kCp437Glyphs[ch])
-              << row << "," << col;
-        } else {
-          ASSERT_GE(got, U' ') << row << "," << col;
+    bool seen = false;
+    s.machine.SetTickHandler([&] {
+      if (!seen && s.screen().Find(c.status)) {
+        seen = true;
+        if (std::string_view(c.what) == "escape sequences") {
+          ExpectOnlyGlyphsReachTheTerminal(s.screen());
         }
+        s.host.Key(kEsc);
       }
-    }
-    for (char c : frame) {
-      const auto b = static_cast<unsigned char>(c);
-      ASSERT_TRUE(b >= 0x20 || b == 0x1b) << "control byte " << int(b) << " in the output";
-    }
+    });
+    config::OpenTextLibrary(s.p());
+    utilities::ViewTextFile(s.p(), "C:\\V.TXT");
+    EXPECT_TRUE(seen) << c.what << "\n" << s.screen().RowText(23) << "\n" << s.screen().RowText(13);
+    EXPECT_TRUE(s.Outside().empty()) << c.what;
   }
 }
 
