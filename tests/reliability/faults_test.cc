@@ -23,6 +23,7 @@
 #include "platform/dos/child_programs.h"
 #include "reliability/sandbox.h"
 #include "support/error_of.h"
+#include "utilities/zero_byte.h"
 
 namespace lk {
 namespace {
@@ -168,6 +169,44 @@ TEST(DiskFullTest, OnAFullTmpfsNothingHalfWrittenIsLeft) {
     if (nodes.size() % config::kNodeRecordSize != 0 || nodes.substr(0, three.size()) != three) {
       return 13;
     }
+    return 0;
+  });
+  if (result == 1) GTEST_SKIP() << "no tmpfs can be mounted here";
+  EXPECT_EQ(result, 0);
+}
+
+// The zero-byte run on a full disk: each file is deleted before it is made
+// again, so the room it frees is there for the empty file; every match ends
+// empty, the rest of the disk as it was.
+TEST(DiskFullTest, AZeroByteRunOnAFullTmpfsEmptiesEveryMatch) {
+  Sandbox s;
+  const int result = InChild([&] {
+    if (unshare(CLONE_NEWNS) != 0) return 1;
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 1;
+    if (mount("tmpfs", s.c("LOGS").c_str(), "tmpfs", 0, "size=64k,nr_inodes=8") != 0) {
+      std::filesystem::create_directory(s.c("LOGS"));
+      if (mount("tmpfs", s.c("LOGS").c_str(), "tmpfs", 0, "size=64k,nr_inodes=8") != 0) return 1;
+    }
+    for (int n = 1; n <= 3; ++n)
+      s.outer.Write("c/LOGS/N" + std::to_string(n) + ".LOG", std::string(4096, 'l'));
+    {
+      const int fd = open(s.c("LOGS/FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
+      const std::string page(4096, 'f');
+      while (write(fd, page.data(), page.size()) > 0) {
+      }
+      close(fd);
+      // Every inode in use as well.
+      for (int n = 0; n < 16; ++n)
+        close(open(s.c("LOGS/I" + std::to_string(n)).c_str(), O_WRONLY | O_CREAT, 0644));
+    }
+    const std::uintmax_t filler = std::filesystem::file_size(s.c("LOGS/FILLER"));
+    const auto exit = s.ExitOf([&] { utilities::ZeroByteFiles(s.p(), "C:\\LOGS\\*.LOG"); });
+    if (exit != 0) return 10;
+    for (int n = 1; n <= 3; ++n) {
+      const std::string name = s.c("LOGS/N" + std::to_string(n) + ".LOG");
+      if (!std::filesystem::exists(name) || std::filesystem::file_size(name) != 0) return 11;
+    }
+    if (std::filesystem::file_size(s.c("LOGS/FILLER")) != filler) return 12;
     return 0;
   });
   if (result == 1) GTEST_SKIP() << "no tmpfs can be mounted here";
