@@ -23,6 +23,7 @@
 #include "base/options_record.h"
 #include "base/text_library.h"
 #include "base/text_library_source.h"
+#include "config/node_setup.h"
 #include "config/options_check.h"
 #include "config/options_file.h"
 #include "config/text_library_open.h"
@@ -242,6 +243,29 @@ void ExpectOnlyGlyphsReachTheTerminal(const platform::Screen& screen) {
       ASSERT_TRUE(b >= 0x20 || b == 0x1b) << "control byte " << int(b) << " in the output";
     }
   }
+}
+
+// The node setup over a megabyte of garbage: the first node's garbage
+// directory is offered (cut to its field, shown as glyphs), Esc ends the node
+// loop and then the setup, and nothing is written.
+TEST(HostileNodeFileTest, TheNodeSetupOverGarbageOffersItAndWritesNothing) {
+  Sandbox s;
+  const std::string garbage = Bytes(1 << 20, 6);
+  s.outer.Write("c/LK/LANTKIT.CFG", garbage);
+  int prompts = 0;
+  s.machine.SetTickHandler([&] {
+    if (s.host.ScriptDone() && prompts < 10) {
+      ++prompts;
+      ExpectOnlyGlyphsReachTheTerminal(s.screen());
+      s.host.Key(kEsc);
+    }
+  });
+  config::NodeSetup(s.p());
+  EXPECT_GE(prompts, 2);  // the node's directory, then the first common question
+  EXPECT_TRUE(s.screen().Find("Aborted!").has_value());
+  EXPECT_EQ(s.outer.Read("c/LK/LANTKIT.CFG"), garbage);
+  EXPECT_EQ(s.outer.Read("c/LK/LANTKIT.OPT"), testing::ValidOptionsRecord());
+  EXPECT_TRUE(s.Outside().empty());
 }
 
 // ---------------------------------------------------------------- text library
