@@ -95,7 +95,14 @@ class InputFloodE2eTest : public ::testing::Test {
     c.Write("LK/Lantkit.opt", Options());
   }
   PtyOptions Run() {
-    return {{}, XtermEnvironment({"LANTKIT_DRIVES=C=" + c.str(), "LANTKIT=C:\\LK"})};
+    PtyOptions options{{}, XtermEnvironment({"LANTKIT_DRIVES=C=" + c.str(), "LANTKIT=C:\\LK"})};
+    // Under AddressSanitizer freed memory waits in a quarantine of 256 MB
+    // before it is reused; a small one keeps the memory bound meaningful.
+    for (std::string& e : options.env) {
+      if (e.starts_with("ASAN_OPTIONS="))
+        e += ":quarantine_size_mb=8:thread_local_quarantine_size_kb=64";
+    }
+    return options;
   }
   static bool MainScreen(const PtySession& s) {
     return s.screen().RowText(25).find("[ESC] Exit") != std::string::npos &&
@@ -106,7 +113,7 @@ class InputFloodE2eTest : public ::testing::Test {
   static void Paste(PtySession& s, const std::string& bytes) {
     for (std::size_t at = 0; at < bytes.size(); at += 4096) {
       s.Send(std::string_view(bytes).substr(at, 4096));
-      s.WaitFor([] { return false; }, 0);
+      s.WaitFor([] { return false; }, 0.002);
     }
   }
   // Idle: while the clock's seconds move on twice, well under a second of CPU.
