@@ -86,8 +86,8 @@ TEST(HostileOptionsTest, EveryLengthFromNothingTo300Bytes) {
     } else {
       EXPECT_EQ(exit, 0) << length;
       EXPECT_TRUE(asked) << length;
-      // Rebuilt before the question, the file is empty after a "Quit".
-      EXPECT_EQ(s.outer.Read("c/LK/LANTKIT.OPT"), "") << length;
+      // "Quit" leaves the file as it was: it is only rebuilt on "Continue".
+      EXPECT_EQ(s.outer.Read("c/LK/LANTKIT.OPT"), file) << length;
     }
     EXPECT_TRUE(s.Outside().empty()) << length;
   }
