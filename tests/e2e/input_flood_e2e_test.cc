@@ -176,14 +176,15 @@ TEST_F(InputFloodE2eTest, AMegabytePastedIntoTheViewer) {
   ASSERT_TRUE(s.WaitForText(" of 1000 ")) << s.output();
   const long rss_before = StatusKb(s.pid(), "VmRSS");
   std::mt19937 rng(4);
-  const char* moves[] = {"\x1b[A",  "\x1b[B",  "\x1b[C", "\x1b[D",
-                         "\x1b[5~", "\x1b[6~", "\x1b[H", "\x1b[F"};
+  // No PgDn or End: the flood cannot bring the last page up, so the End sent
+  // after it shows when the whole flood has been taken.
+  const char* moves[] = {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[5~", "\x1b[H"};
   std::string paste = Flood(1 << 19, 5);
-  while (paste.size() < (1u << 20)) paste += moves[rng() % 8];
+  while (paste.size() < (1u << 20)) paste += moves[rng() % 6];
   Paste(s, paste);
   EXPECT_LT(StatusKb(s.pid(), "VmRSS") - rss_before, kMemoryBoundKb);
-  s.Send("\x1b[H");  // Home: the first line at the top again
-  ASSERT_TRUE(s.WaitForText(" Line 1 of 1000 ")) << s.screen().RowText(23);
+  s.Send("\x1b[F");  // End: the last page
+  ASSERT_TRUE(s.WaitForText(" Line 982 of 1000 ")) << s.screen().RowText(23);
   s.Send("\x1b");  // leaves the viewer; then any key ends the driver
   ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains(" of 1000 "); }));
   s.Send("x");
