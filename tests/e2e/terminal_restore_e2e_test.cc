@@ -109,7 +109,7 @@ std::vector<Ending> Endings() {
        [](testing::TempFolder& c) { std::filesystem::remove(c.path() / "LK/Lantkit.dat"); },
        [](const PtySession&) { return true; },
        [](PtySession&) {},
-       0},
+       53},
       {"SIGINT", {}, nothing, MainScreen, Kill(SIGINT), 0, SIGINT},
       {"SIGTERM", {}, nothing, MainScreen, Kill(SIGTERM), 0, SIGTERM},
       {"SIGHUP", {}, nothing, MainScreen, Kill(SIGHUP), 0, SIGHUP},

@@ -72,7 +72,7 @@ int DiskFullExit(Sandbox& s, const std::function<void()>& f) {
   if (!exit) return 0;
   const bool boxed = s.screen().Find("Disk full").has_value();
   const bool plain = s.screen().Find("error 61").has_value() &&
-                     s.screen().Find("The error log could not be written: error 61").has_value();
+                     s.screen().Find("The error log could not be written (error 61)").has_value();
   return boxed || plain ? *exit : 100 + *exit % 100;
 }
 
@@ -246,7 +246,7 @@ TEST_F(ReadOnlyAtSaveTest, TheSaveWaitsAndGoesThroughWholeOnceTheFileIsFree) {
 
 TEST_F(ReadOnlyAtSaveTest, FortyRetriesThenTheProgramEndsAndTheFileIsAsItWas) {
   SetReadOnly(true);
-  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(Save(), 70);  // the give-up ends with the failure's code
   EXPECT_EQ(s.p().errors.RetryCount[1], 40);
   EXPECT_EQ(s.outer.Read("c/LK/LANTKIT.OPT"), testing::ValidOptionsRecord());
   EXPECT_NE(s.outer.Read("c/LANTKIT.ERR").find("  Tried 40 Times.  Aborting."), std::string::npos);

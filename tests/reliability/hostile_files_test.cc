@@ -268,6 +268,30 @@ TEST(HostileNodeFileTest, TheNodeSetupOverGarbageOffersItAndWritesNothing) {
   EXPECT_TRUE(s.Outside().empty());
 }
 
+// Links a caller or a careless sysop put inside a drive that lead out of
+// every mapped folder are not there for the program: nothing is read, made
+// or logged through them.
+TEST(HostileLinksTest, LinksLeadingOutOfTheDrivesAreNotFollowed) {
+  Sandbox s;
+  std::filesystem::create_symlink("../beside", s.c("OUT"));
+  std::filesystem::create_symlink("../beside/SECRET.TXT", s.c("SECRET.TXT"));
+  std::filesystem::create_symlink("/etc/passwd", s.c("PASSWD"));
+  platform::DosFiles& f = *s.files_;
+  EXPECT_FALSE(core::FileExists(s.p(), "C:\\SECRET.TXT"));
+  EXPECT_FALSE(core::FileExists(s.p(), "C:\\OUT\\SECRET.TXT"));
+  EXPECT_FALSE(core::FileExists(s.p(), "C:\\PASSWD"));
+  EXPECT_NE(testing::ErrorOf(
+                [&] { f.Open(1, "C:\\OUT\\NEW.TXT", OpenMode::kBinary, Access::kReadWrite); }),
+            0);
+  f.CloseAll();
+  EXPECT_NE(testing::ErrorOf([&] { f.Kill("C:\\SECRET.TXT"); }), 0);
+  config::StoreText(s.p().Node.NodePath, "C:\\OUT");
+  s.p().errors.ErrorFileKind = errors::kOptionsFile;
+  EXPECT_EQ(s.ExitOf([&] { errors::ErrorTrap(s.p(), errors::TrapInstance::kA, 53); }), 53);
+  EXPECT_EQ(s.outer.Read("beside/SECRET.TXT"), "not for the program");
+  EXPECT_TRUE(s.Outside().empty());
+}
+
 // ---------------------------------------------------------------- text library
 
 TEST(HostileTextLibraryTest, MissingOrNotAFileStopsWithTheReport) {
@@ -288,7 +312,7 @@ TEST(HostileTextLibraryTest, MissingOrNotAFileStopsWithTheReport) {
     Sandbox s;
     std::filesystem::remove(s.c("LK/Lantkit.dat"));
     c.make(s.c("LK/Lantkit.dat"));
-    EXPECT_EQ(s.ExitOf([&] { config::OpenTextLibrary(s.p()); }), 0) << c.what;
+    EXPECT_EQ(s.ExitOf([&] { config::OpenTextLibrary(s.p()); }), 53) << c.what;
     EXPECT_EQ(s.screen().Text(1, 1, 31), "Lanternkit Text File Not Found!") << c.what;
     EXPECT_EQ(s.screen().Text(2, 1, 29), "File name : C:\\LK\\Lantkit.dat") << c.what;
     EXPECT_EQ(s.screen().Text(3, 1, 7), "Exiting") << c.what;
