@@ -51,6 +51,11 @@ constexpr std::string_view kTooManyFilesB = "Too many files";
 
 constexpr std::string_view kPermissionLine = "  Permission denied opening file :";
 constexpr int kRetryWindow = 7;
+// The report's lines start at column 12 inside the box, whose right edge is
+// column 69: a longer line (a file name of a long home) is cut there rather
+// than written over the screen.
+constexpr int kReportColumn = 12;
+constexpr std::size_t kReportRoom = 68 - kReportColumn + 1;
 
 std::int16_t& RetryCount(core::Program& p, TrapInstance instance) {
   return p.errors.RetryCount[static_cast<std::size_t>(instance)];
@@ -190,10 +195,10 @@ bool PermissionDenied(core::Program& p, TrapInstance instance, const std::string
   platform::Screen& s = p.machine.screen();
   ErrorFrame(s);
   s.SetColor(platform::kBlack, platform::kWhite);
-  s.Locate(12, 12);
-  s.Print(p.errors.ErrorLines[0], false);
-  s.Locate(15, 12);
-  s.Print(p.errors.ErrorLines[1], false);
+  s.Locate(12, kReportColumn);
+  s.Print(std::string_view(p.errors.ErrorLines[0]).substr(0, kReportRoom), false);
+  s.Locate(15, kReportColumn);
+  s.Print(std::string_view(p.errors.ErrorLines[1]).substr(0, kReportRoom), false);
   p.machine.WaitSecondsOrKey(kReportSeconds);
   EndTrapped(p, code);
 }

@@ -113,6 +113,12 @@ void PtySession::Resize(int rows, int cols) {
 
 void PtySession::Signal(int sig) { kill(pid_, sig); }
 
+void PtySession::CloseTerminal() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  eof_ = true;
+}
+
 termios PtySession::Modes() const {
   termios modes{};
   tcgetattr(master_, &modes);

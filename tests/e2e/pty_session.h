@@ -44,6 +44,10 @@ class PtySession {
   void SendMouse(int button, int row, int col, bool press = true);
   void Resize(int rows, int cols);
   void Signal(int sig);
+  // Closes the terminal's master side, as a terminal window that is closed
+  // or a network connection that drops: the program is left with a hung-up
+  // terminal.
+  void CloseTerminal();
   pid_t pid() const { return pid_; }
 
   // Reads output until `done` holds, the program ends or the deadline

@@ -18,6 +18,10 @@ namespace lk::platform {
 namespace {
 
 constexpr std::size_t kReadAhead = 4096;
+// Records (options, node, text library lines) are read until two reads agree;
+// a longer read is no record.
+constexpr std::size_t kStableReadLimit = 4096;
+constexpr int kStableReadTries = 64;
 
 bool Writes(OpenMode mode, Access access) {
   return mode == OpenMode::kAppend || mode == OpenMode::kOutput ||
@@ -224,15 +228,31 @@ std::size_t DosFiles::ReadAt(Channel& ch, std::int64_t at, char* out, std::size_
 }
 
 void DosFiles::WriteAt(Channel& ch, std::int64_t at, std::string_view bytes) {
+  // A write that grows the file and fails part-way (a full disk, a file size
+  // limit) takes the file back to its old length, so no reader ever finds
+  // half a record at its end. Appends are left alone: other programs may
+  // have appended after us in the meantime.
+  struct stat st {};
+  const bool may_grow = at >= 0 && ch.fd >= 0 && fstat(ch.fd, &st) == 0 &&
+                        at + static_cast<std::int64_t>(bytes.size()) > st.st_size;
   std::size_t done = 0;
-  while (ch.fd >= 0 && done < bytes.size()) {
-    const ssize_t r = at < 0 ? write(ch.fd, bytes.data() + done, bytes.size() - done)
-                             : pwrite(ch.fd, bytes.data() + done, bytes.size() - done,
-                                      static_cast<off_t>(at) + static_cast<off_t>(done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) ThrowErrno(errno, "writing");
-    if (r == 0) throw DosError(dos_code::kDiskFull, "short write");
-    done += static_cast<std::size_t>(r);
+  try {
+    while (ch.fd >= 0 && done < bytes.size()) {
+      const ssize_t r = at < 0 ? write(ch.fd, bytes.data() + done, bytes.size() - done)
+                               : pwrite(ch.fd, bytes.data() + done, bytes.size() - done,
+                                        static_cast<off_t>(at) + static_cast<off_t>(done));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) ThrowErrno(errno, "writing");
+      if (r == 0) throw DosError(dos_code::kDiskFull, "short write");
+      done += static_cast<std::size_t>(r);
+    }
+  } catch (const DosError&) {
+    // Should even that fail, nothing more can be done; the write's failure
+    // is the one reported.
+    if (may_grow && done > 0) {
+      [[maybe_unused]] const int ignored = ftruncate(ch.fd, st.st_size);
+    }
+    throw;
   }
 }
 
@@ -240,7 +260,26 @@ std::string DosFiles::Read(int channel, std::size_t n) {
   Channel& ch = GetFor(channel, false);
   if (!Positioned(ch.mode)) throw DosError(dos_code::kBadFileMode, "read");
   std::string bytes(n, '\0');
-  ReadAt(ch, ch.pos, bytes.data(), n);
+  std::size_t got = ReadAt(ch, ch.pos, bytes.data(), n);
+  // A host file read while another process writes the same bytes can come
+  // back half old, half new: the page cache keeps reads and writes apart no
+  // more than DOS did without locks. A write of a record is one write, and
+  // the file systems that matter (ext4, XFS, tmpfs, btrfs) hold the file's
+  // own lock through all of it and take it when asked where its data lies,
+  // which is all that asking does here. So a read, that question, and a
+  // second read that agrees with the first give a whole record; elsewhere
+  // two reads that agree are the best to be had.
+  if (n <= kStableReadLimit && ch.fd >= 0) {
+    std::string again;
+    for (int tries = 0; tries < kStableReadTries; ++tries) {
+      lseek(ch.fd, 0, SEEK_DATA);
+      again.assign(n, '\0');
+      const std::size_t got_again = ReadAt(ch, ch.pos, again.data(), n);
+      if (got_again == got && again == bytes) break;
+      bytes.swap(again);
+      got = got_again;
+    }
+  }
   ch.pos += static_cast<std::int64_t>(n);
   ch.ahead.clear();
   return bytes;

@@ -81,7 +81,9 @@ class DosFiles {
   void Seek(int channel, std::int64_t offset);  // negative: 63
   std::int64_t Position(int channel);
   std::int64_t Length(int channel);
-  // Always n bytes: zeros past the end; the position moves on by n.
+  // Always n bytes: zeros past the end; the position moves on by n. A read of
+  // up to a record's size is repeated until two reads agree, so a record
+  // another process writes meanwhile never comes back half old, half new.
   std::string Read(int channel, std::size_t n);
   void Write(int channel, std::string_view bytes);  // a short write: 61
   // Ends the file of a binary or random channel at its position, as a DOS

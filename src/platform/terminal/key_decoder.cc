@@ -165,15 +165,19 @@ void KeyDecoder::Feed(std::string_view bytes, double now, std::vector<InputEvent
 }
 
 void KeyDecoder::Expire(double now, std::vector<InputEvent>& out) {
-  if (!pending_.empty() && now >= last_byte_at_ + kEscapeTimeout) Drain(true, out);
+  if (now < last_byte_at_ + kEscapeTimeout) return;
+  // A pause ends a sequence that was broken off; what follows is read afresh.
+  skipping_ = false;
+  if (!pending_.empty()) Drain(true, out);
 }
 
 std::optional<double> KeyDecoder::Deadline() const {
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty() && !skipping_) return std::nullopt;
   return last_byte_at_ + kEscapeTimeout;
 }
 
 void KeyDecoder::Reset() {
+  skipping_ = false;
   pending_.clear();
   left_ = false;
   right_ = false;
@@ -191,6 +195,7 @@ void KeyDecoder::Drain(bool timed_out, std::vector<InputEvent>& out) {
 }
 
 KeyDecoder::Step KeyDecoder::Next(std::string_view buf, bool timed_out) {
+  if (skipping_) return SkipOverlong(buf, timed_out);
   const auto b = static_cast<unsigned char>(buf[0]);
   if (b == kEscByte) return Escape(buf, timed_out);
   if (b < 0x80) return Done(1, KeyEvent(AsciiKey(b)));
@@ -242,7 +247,7 @@ KeyDecoder::Step KeyDecoder::FromTable(std::string_view buf, bool& may_extend) c
 KeyDecoder::Step KeyDecoder::Csi(std::string_view buf) {
   if (buf.size() < 3) return NeedMore();
   if (buf[2] == 'M') return X10Mouse(buf);
-  for (std::size_t i = 2; i < buf.size(); ++i) {
+  for (std::size_t i = 2; i < buf.size() && i < kMaxSequence; ++i) {
     const auto c = static_cast<unsigned char>(buf[i]);
     if (c >= 0x40 && c <= 0x7E) {
       const Params p = ParseParams(buf.substr(2, i - 2));
@@ -268,11 +273,11 @@ KeyDecoder::Step KeyDecoder::Csi(std::string_view buf) {
     // the byte itself is read afresh.
     if (c < 0x20 || c > 0x3F) return Done(i);
   }
-  return NeedMore();
+  return buf.size() >= kMaxSequence ? Overlong() : NeedMore();
 }
 
 KeyDecoder::Step KeyDecoder::Ss3(std::string_view buf) {
-  for (std::size_t i = 2; i < buf.size(); ++i) {
+  for (std::size_t i = 2; i < buf.size() && i < kMaxSequence; ++i) {
     const auto c = static_cast<unsigned char>(buf[i]);
     if ((c >= '0' && c <= '9') || c == ';') continue;
     if (c < 0x40 || c > 0x7E) return Done(i);
@@ -286,7 +291,22 @@ KeyDecoder::Step KeyDecoder::Ss3(std::string_view buf) {
     }
     return done;
   }
-  return NeedMore();
+  return buf.size() >= kMaxSequence ? Overlong() : NeedMore();
+}
+
+KeyDecoder::Step KeyDecoder::Overlong() {
+  skipping_ = true;
+  return Done(kMaxSequence);
+}
+
+// Parameter and intermediate bytes (and the digits of SS3) belong to the
+// dropped sequence, a final byte ends it, anything else starts afresh.
+KeyDecoder::Step KeyDecoder::SkipOverlong(std::string_view buf, bool timed_out) {
+  const auto c = static_cast<unsigned char>(buf[0]);
+  if (c >= 0x20 && c <= 0x3F) return Done(1);
+  skipping_ = false;
+  if (c >= 0x40 && c <= 0x7E) return Done(1);
+  return Next(buf, timed_out);
 }
 
 KeyDecoder::Step KeyDecoder::X10Mouse(std::string_view buf) {

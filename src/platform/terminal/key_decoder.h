@@ -13,6 +13,11 @@
 // decoded (an unknown sequence, one broken off, a character outside code page
 // 437) is dropped rather than delivered as keys the user never pressed.
 //
+// Work and memory stay linear in the input, whatever arrives: a pasted flood
+// or a line noise of broken sequences. A sequence longer than any a terminal
+// sends for a key or a mouse report cannot be one; it is dropped up to its
+// final byte instead of being kept and scanned again on every read.
+//
 // Mouse states come out in terminal cells (1-based rows and columns, before
 // any mapping onto the 80 x 25 screen); the decoder keeps the button state,
 // since motion reports do not always carry it.
@@ -51,6 +56,9 @@ class KeyDecoder {
  public:
   // How long an ESC waits for the rest of a sequence before it is the Esc key.
   static constexpr double kEscapeTimeout = 0.025;
+  // Longer than any key or mouse sequence: an SGR report from a terminal of
+  // 9999 x 9999 cells is 18 bytes, a query reply rarely more than 30.
+  static constexpr std::size_t kMaxSequence = 64;
 
   // `table` holds the terminal's own key strings; those not starting with ESC
   // are ignored, because a control byte keeps its plain meaning (some terminals
@@ -88,12 +96,17 @@ class KeyDecoder {
   Step Ss3(std::string_view buf);
   Step X10Mouse(std::string_view buf);
   Step Character(std::string_view buf, bool timed_out) const;
+  Step Overlong();
+  Step SkipOverlong(std::string_view buf, bool timed_out);
   std::optional<InputEvent> Mouse(int code, int col, int row, bool release);
 
   std::vector<KeyString> table_;
   bool utf8_;
   std::string pending_;
   double last_byte_at_ = 0;
+  // The rest of an overlong sequence is being dropped, up to its final byte
+  // or the first byte that cannot belong to it.
+  bool skipping_ = false;
   bool left_ = false;
   bool right_ = false;
 };

@@ -378,7 +378,8 @@ TEST_F(DosFilesTest, AFullDiskAndTooManyOpenFilesHaveTheirNumbers) {
                              files.Write(1, std::string(200, 'x'));
                            }),
             61);
-  EXPECT_EQ(t.Read("c/BIG.DAT"), std::string(100, 'x'));
+  // The 100 bytes that fitted are taken back: no half-written data stays.
+  EXPECT_EQ(t.Read("c/BIG.DAT"), "");
   EXPECT_EQ(CodeUnderLimit(RLIMIT_NOFILE, 16,
                            [&] {
                              for (int ch = 1; ch <= kMaxChannel; ++ch) {

@@ -126,6 +126,43 @@ TEST(KeyDecoderTest, UnknownAndBrokenSequencesAreDropped) {
   });
 }
 
+// A run of parameter bytes too long for any key is dropped up to its final
+// byte, however many reads bring it; its digits never arrive as typed keys.
+TEST(KeyDecoderTest, OverlongSequencesAreDroppedWhole) {
+  const std::string digits(KeyDecoder::kMaxSequence * 3, '1');
+  std::vector<Chunk> pieces;
+  for (int i = 0; i < 300; ++i) pieces.push_back({0.001 * i, i == 0 ? "\x1b[" : "12;"});
+  pieces.push_back({0.3, "~z"});
+  RunTable({
+      {"csi in one read", {{0, "\x1b[" + digits + "Ax"}}, {"120"}},
+      {"csi over many reads", pieces, {"122"}},
+      {"ss3", {{0, "\x1bO" + digits + "Pq"}}, {"113"}},
+      {"a control byte ends it and counts", {{0, "\x1b[" + digits + "\ry"}}, {"13", "121"}},
+      {"esc ends it and starts a key", {{0, "\x1b[" + digits + "\x1b[A"}}, {"0;72"}},
+      {"a pause ends it", {{0, "\x1b[" + digits}, {0.2, "5"}}, {"53"}},
+      {"the longest mouse report still counts", {{0, "\x1b[<0;9999;9999M"}}, {"M 9999,9999 L-"}},
+      {"just under the limit still counts",
+       {{0, "\x1b[" + std::string(KeyDecoder::kMaxSequence - 5, '0') + "1~"}},
+       {"0;71"}},
+  });
+}
+
+// Nothing of a flood stays behind: once the sequence is dropped and its time
+// has passed, the decoder waits for nothing.
+TEST(KeyDecoderTest, AFloodLeavesNoPendingInput) {
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  decoder.Feed("\x1b[", 0, events);
+  for (int i = 1; i <= 1000; ++i) decoder.Feed(std::string(4096, ';'), 0.001 * i, events);
+  EXPECT_TRUE(events.empty());
+  ASSERT_TRUE(decoder.Deadline());
+  decoder.Expire(2, events);
+  EXPECT_FALSE(decoder.Deadline());
+  decoder.Feed("a", 3, events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].key, "a");
+}
+
 TEST(KeyDecoderTest, TerminfoStringsComeFirst) {
   const std::vector<KeyString> linux_console = {
       {"\x1b[[A", keys::FunctionKey(1)},
