@@ -161,9 +161,9 @@ TEST_P(TerminalRestoreE2eTest, TheTerminalIsGivenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEnding, TerminalRestoreE2eTest, ::testing::ValuesIn(Endings()),
-                         [](const ::testing::TestParamInfo<Ending>& info) {
+                         [](const ::testing::TestParamInfo<Ending>& ending) {
                            std::string name;
-                           for (char ch : std::string(info.param.name)) {
+                           for (char ch : std::string(ending.param.name)) {
                              if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
                            }
                            return name;
