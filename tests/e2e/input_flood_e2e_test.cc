@@ -40,6 +40,15 @@ long StatusKb(int pid, const std::string& field) {
   return -1;
 }
 
+// Bytes the process has read so far, from files and the terminal alike.
+long long ReadBytes(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("rchar:")) return std::atoll(line.c_str() + 6);
+  }
+  return -1;
+}
+
 // CPU seconds the process has used (user and system).
 double CpuSeconds(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -185,12 +194,17 @@ TEST_F(InputFloodE2eTest, AMegabytePastedIntoTheViewer) {
     paste += text;
     paste += static_cast<char>(0x80 + rng() % 0x40);
   }
+  const long long read_before = ReadBytes(s.pid());
   Paste(s, paste);
   EXPECT_LT(StatusKb(s.pid(), "VmRSS") - rss_before, kMemoryBoundKb);
+  // End goes only once the paste is taken: a key sequence that a read of the
+  // terminal splits is not put together again when the reader comes back
+  // after the Esc time.
+  ASSERT_TRUE(s.WaitFor(
+      [&] { return ReadBytes(s.pid()) - read_before >= static_cast<long long>(paste.size()); },
+      90));
   s.Send("\x1b[F");  // End: the last page
-  // The viewer takes a read of the terminal per tick it waits, so a megabyte
-  // takes it a while (under the sanitizers longer still).
-  ASSERT_TRUE(s.WaitForText(" Line 982 of 1000 ", 90)) << s.screen().RowText(23);
+  ASSERT_TRUE(s.WaitForText(" Line 982 of 1000 ")) << s.screen().RowText(23);
   s.Send("\x1b");  // leaves the viewer; then any key ends the driver
   ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains(" of 1000 "); }));
   s.Send("x");
