@@ -4,7 +4,7 @@
 # `ls -1 | sort -f` (the same list sorted without case) and `ls -1lL` (which
 # looks at every inode, as the search does) on the same folder.
 # For the program it times, from the key that asks for it to the moment the
-# terminal has it: the list box opening on the folder's specification (count,
+# terminal has it: the list box opening on the folder's pattern (count,
 # collect, sort, first paint), End (to the last name) and Home (back to the
 # first). Each is the median of BENCH_ROUNDS (default 5) runs. The last line
 # is the row of the benchmark table (see bench/run).

@@ -2,7 +2,7 @@
 // the tail ends before the first CR or NUL, has no leading blank and no small
 // letter; it takes the zero-byte road exactly when its first word (after one
 // "/" or "\") begins with ZEROBYTE, the interactive road exactly when it is
-// blank, the syntax screen otherwise; and the zero-byte specification is one
+// blank, the syntax screen otherwise; and the zero-byte pattern is one
 // ";"-free token of the tail.
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lk::core::Road road = lk::core::ChooseRoad(tail);
   if (word.starts_with("ZEROBYTE")) {
     LK_FUZZ_CHECK(road == lk::core::Road::kZeroByte, shown);
-    const std::string spec = lk::core::ZeroByteSpecification(tail);
+    const std::string spec = lk::core::ZeroBytePattern(tail);
     LK_FUZZ_CHECK(spec.find(';') == std::string::npos, shown);
     LK_FUZZ_CHECK(tail.find(spec) != std::string::npos, shown);
   } else if (lk::core::TrimBlanks(tail).empty()) {

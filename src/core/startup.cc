@@ -102,7 +102,7 @@ void FollowCommandLine(Program& p) {
     platform::InitWindows(p.toolkit);
     p.SoundOn = false;
     p.SoundSilenced = true;  // every later options load would turn it on again
-    p.actions.zero_byte_files(p, ZeroByteSpecification(tail));
+    p.actions.zero_byte_files(p, ZeroBytePattern(tail));
   }
   if (!TrimBlanks(tail).empty()) EndThroughSyntaxScreen(p);
 }
@@ -156,7 +156,7 @@ Road ChooseRoad(const std::string& tail) {
   return TrimBlanks(tail).empty() ? Road::kInteractive : Road::kSyntax;
 }
 
-std::string ZeroByteSpecification(const std::string& tail) {
+std::string ZeroBytePattern(const std::string& tail) {
   std::array<std::string, 2> parts;
   SplitString(WithoutSwitchChar(tail), ";", parts);
   return parts[1];

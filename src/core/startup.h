@@ -37,11 +37,11 @@ std::string NormalizeCommandTail(std::string_view raw);
 
 enum class Road { kZeroByte, kSyntax, kInteractive };
 
-// Which road a (normalized) tail takes, and the zero-byte specification: the
+// Which road a (normalized) tail takes, and the zero-byte pattern: the
 // second ";"-separated token of the tail after its leading "/" or "\" (runs of
 // ";" count as one; empty when there is none).
 Road ChooseRoad(const std::string& tail);
-std::string ZeroByteSpecification(const std::string& tail);
+std::string ZeroBytePattern(const std::string& tail);
 
 // Runs the program from its start to its end, which is always a ProgramExit.
 [[noreturn]] void RunLanternkit(Program& p);

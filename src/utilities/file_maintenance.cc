@@ -36,11 +36,11 @@ using platform::kWhite;
 using platform::kYellow;
 using platform::kYes;
 
-constexpr std::string_view kDefaultSpecification = "*.*";
-constexpr int kSpecificationField = 1;
+constexpr std::string_view kDefaultPattern = "*.*";
+constexpr int kPatternField = 1;
 constexpr int kOkButton = 1;
 constexpr int kQuitButton = 2;
-constexpr int kMaxSpecification = 52;
+constexpr int kMaxPattern = 52;
 // The alerts: the choice and the delete question over the list's place, the
 // message of no match one row lower.
 constexpr platform::Rect kChoiceBox = {10, 10, 13, 70};
@@ -75,12 +75,12 @@ void OpenEntryWindow(core::Program& p) {
   platform::SetWindowCursor(tk, 2, 4);
   platform::PrintInWindow(tk, platform::kPrintWords, "Enter a file specification:");
   platform::DrawWindowBox(tk, 3, 4, 5, 58);
-  platform::AddEditField(tk, {.handle = kSpecificationField,
-                              .text = kDefaultSpecification,
+  platform::AddEditField(tk, {.handle = kPatternField,
+                              .text = kDefaultPattern,
                               .row = 4,
                               .col = 5,
                               .visible_length = 53,
-                              .max_length = kMaxSpecification});
+                              .max_length = kMaxPattern});
   platform::DrawWindowRule(tk, 7);
   platform::AddButton(tk, {.handle = kOkButton,
                            .state = platform::kButtonDefault,
@@ -93,26 +93,25 @@ void OpenEntryWindow(core::Program& p) {
   core::AlertBeep(p);
 }
 
-// The entry window's dialog: the specification the sysop accepted, or nothing
+// The entry window's dialog: the pattern the sysop accepted, or nothing
 // when the sysop left. The window is closed either way.
-std::optional<std::string> ReadSpecification(core::Program& p) {
+std::optional<std::string> ReadPattern(core::Program& p) {
   platform::Toolkit& tk = p.toolkit;
   OpenEntryWindow(p);
   int focus = kOnField;
   std::optional<std::string> accepted;
   for (bool waiting = true; waiting;) {
-    platform::RunWindowDialog(tk, FocusedButton(focus),
-                              focus == kOnField ? kSpecificationField : 0);
+    platform::RunWindowDialog(tk, FocusedButton(focus), focus == kOnField ? kPatternField : 0);
     switch (platform::QueryDialog(tk, 0)) {
       case platform::kEventButton:
       case platform::kEventEnter:
         if (platform::QueryDialog(tk, 1) != kQuitButton) {
-          accepted = platform::ReadEditField(tk, kSpecificationField);
+          accepted = platform::ReadEditField(tk, kPatternField);
         }
         waiting = false;
         break;
       case platform::kEventEditField:
-        if (platform::QueryDialog(tk, 2) == kSpecificationField) focus = kOnField;
+        if (platform::QueryDialog(tk, 2) == kPatternField) focus = kOnField;
         break;
       case platform::kEventTab:
       case platform::kEventShiftTab:
@@ -125,7 +124,7 @@ std::optional<std::string> ReadSpecification(core::Program& p) {
         waiting = false;
         break;
       case platform::kEventSpace:
-        if (focus == kOnOk) accepted = platform::ReadEditField(tk, kSpecificationField);
+        if (focus == kOnOk) accepted = platform::ReadEditField(tk, kPatternField);
         if (focus != kOnField) waiting = false;
         break;
       default:
@@ -183,9 +182,9 @@ void Delete(core::Program& p, const std::string& path) {
 
 // The matches sorted by name in a list; the chosen file's path, or nothing
 // when nothing matched (the sysop is told) or the sysop cancelled.
-std::optional<std::string> ChooseFile(core::Program& p, const std::string& specification) {
+std::optional<std::string> ChooseFile(core::Program& p, const std::string& pattern) {
   platform::Toolkit& tk = p.toolkit;
-  std::vector<std::string> names = MatchingNames(p, specification);
+  std::vector<std::string> names = MatchingNames(p, pattern);
   if (names.empty()) {
     core::AlertBeep(p);
     platform::ShowAlert(tk, {.text = kNoMatchText,
@@ -208,8 +207,7 @@ std::optional<std::string> ChooseFile(core::Program& p, const std::string& speci
   if (chosen == 0) return std::nullopt;
   // The name stays as the search found it: of two host names that differ only
   // in case, the one chosen is the one the programs must open.
-  return platform::AsciiUpper(SpecDirectory(specification)) +
-         names[static_cast<std::size_t>(chosen - 1)];
+  return platform::AsciiUpper(SpecDirectory(pattern)) + names[static_cast<std::size_t>(chosen - 1)];
 }
 
 PassEnd ActOnFile(core::Program& p, const std::string& path) {
@@ -243,23 +241,23 @@ PassEnd ActOnFile(core::Program& p, const std::string& path) {
 
 // From the search on: everything that can fail here is the sysop's choice of
 // a path or of a program, which the dialog's own handler reports.
-PassEnd ActOnSpecification(core::Program& p, const std::string& specification) {
-  const std::optional<std::string> path = ChooseFile(p, specification);
+PassEnd ActOnPattern(core::Program& p, const std::string& pattern) {
+  const std::optional<std::string> path = ChooseFile(p, pattern);
   return path ? ActOnFile(p, *path) : PassEnd::kDone;
 }
 
 void ReportBadPath(core::Program& p) {
   platform::CloseWindow(p.toolkit, kEntryWindow);
-  ReportBadSpecification(p);
+  ReportBadPattern(p);
 }
 
 PassEnd RunPass(core::Program& p) {
   p.errors.ErrorLocation = kFileMaintenanceLocation;
   config::LoadOptions(p);
-  const std::optional<std::string> specification = ReadSpecification(p);
-  if (!specification) return PassEnd::kDone;
+  const std::optional<std::string> pattern = ReadPattern(p);
+  if (!pattern) return PassEnd::kDone;
   try {
-    return ActOnSpecification(p, *specification);
+    return ActOnPattern(p, *pattern);
   } catch (const platform::DosError&) {
     ReportBadPath(p);
   } catch (const std::bad_alloc&) {

@@ -1,4 +1,4 @@
-// File maintenance: the sysop gives a DOS file specification, picks one of the
+// File maintenance: the sysop gives a DOS file pattern, picks one of the
 // matching files from a list sorted by name and edits it with the external
 // editor, views it with the built-in viewer or the external one, or deletes
 // it after a confirmation. After an edit or a view the dialog starts again

@@ -10,16 +10,16 @@
 
 namespace lk::utilities {
 
-std::vector<std::string> MatchingNames(core::Program& p, std::string_view specification) {
+std::vector<std::string> MatchingNames(core::Program& p, std::string_view pattern) {
   p.errors.ErrorLocation = kCountMatchesLocation;
   std::vector<std::string> names;
-  for (auto name = p.files.FindFirst(specification); name; name = p.files.FindNext()) {
+  for (auto name = p.files.FindFirst(pattern); name; name = p.files.FindNext()) {
     names.push_back(std::move(*name));
   }
   return names;
 }
 
-void ReportBadSpecification(core::Program& p) {
+void ReportBadPattern(core::Program& p) {
   core::AlertBeep(p);
   platform::ShowAlert(p.toolkit, {.text = "You selected a Non-Valad Path\\FileName.",
                                   .inner = {10, 15, 12, 62},
@@ -29,18 +29,18 @@ void ReportBadSpecification(core::Program& p) {
   p.files.CloseAll();
 }
 
-int CountMatches(core::Program& p, std::string_view specification) {
-  return static_cast<int>(MatchingNames(p, specification).size());
+int CountMatches(core::Program& p, std::string_view pattern) {
+  return static_cast<int>(MatchingNames(p, pattern).size());
 }
 
-std::string SpecDirectory(std::string_view specification) {
+std::string SpecDirectory(std::string_view pattern) {
   // The file layer takes "/" for "\", so a name found through C:/PCB/*.TXT
   // lies in C:\PCB and must be opened there, not on the bare drive.
-  const std::size_t cut = specification.find_last_of("\\/");
-  if (cut != std::string_view::npos) return std::string(specification.substr(0, cut + 1));
-  if (specification.size() >= 2 && specification[1] == ':' &&
-      std::isalpha(static_cast<unsigned char>(specification[0]))) {
-    return std::string(specification.substr(0, 2));
+  const std::size_t cut = pattern.find_last_of("\\/");
+  if (cut != std::string_view::npos) return std::string(pattern.substr(0, cut + 1));
+  if (pattern.size() >= 2 && pattern[1] == ':' &&
+      std::isalpha(static_cast<unsigned char>(pattern[0]))) {
+    return std::string(pattern.substr(0, 2));
   }
   return {};
 }

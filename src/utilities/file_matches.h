@@ -1,4 +1,4 @@
-// The files a DOS file specification matches, as file maintenance and the
+// The files a DOS file pattern matches, as file maintenance and the
 // zero-byte utility both need them: how many there are, their bare names in
 // the order of the directory search, and the directory part under which those
 // names are opened again. Only ordinary files take part (the directory search
@@ -27,26 +27,26 @@ namespace lk::utilities {
 
 inline constexpr std::int16_t kCountMatchesLocation = 4;
 
-// Every name a new directory search with the specification returns, in the
+// Every name a new directory search with the pattern returns, in the
 // search's order; their number is the count of matches. A folder that does
-// not exist matches nothing; an unmapped drive or a malformed specification
+// not exist matches nothing; an unmapped drive or a malformed pattern
 // raises its failure.
-std::vector<std::string> MatchingNames(core::Program& p, std::string_view specification);
+std::vector<std::string> MatchingNames(core::Program& p, std::string_view pattern);
 
 // The number of those names.
-int CountMatches(core::Program& p, std::string_view specification);
+int CountMatches(core::Program& p, std::string_view pattern);
 
-// What both say when a specification matches nothing.
+// What both say when a pattern matches nothing.
 inline constexpr std::string_view kNoMatchText =
     "No match to your file specification could be found.";
 
-// The alert both show when a search or a file named by the specification
+// The alert both show when a search or a file named by the pattern
 // fails (an unmapped drive, a malformed name); every file is closed after.
-void ReportBadSpecification(core::Program& p);
+void ReportBadPattern(core::Program& p);
 
-// The part of the specification to put before a listed name: up to and
+// What goes before a listed name: the pattern up to and
 // including its last backslash (or slash, which the file layer reads as one);
 // without either, a leading drive letter and colon; otherwise "".
-std::string SpecDirectory(std::string_view specification);
+std::string SpecDirectory(std::string_view pattern);
 
 }  // namespace lk::utilities

@@ -31,13 +31,13 @@ void PrintCentred(core::Program& p, std::string text, bool line_end) {
   p.machine.screen().Print(core::CenterText80(p, text), line_end);
 }
 
-[[noreturn]] void ReportNoMatch(core::Program& p, const std::string& specification) {
+[[noreturn]] void ReportNoMatch(core::Program& p, const std::string& pattern) {
   platform::Screen& s = p.machine.screen();
   core::AlertBeep(p);
   s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
   core::AlertBeep(p);
-  s.Print("FileSpec = " + specification, true);
+  s.Print("FileSpec = " + pattern, true);
   s.Print(kNoMatchText, true);
   system::WaitTicks(p.clock, kPauseTicks);
   p.files.CloseAll();
@@ -70,13 +70,13 @@ void EmptyInPlace(core::Program& p, const std::string& path) {
   p.files.Close(kZeroByteChannel);
 }
 
-[[noreturn]] void Run(core::Program& p, const std::string& specification) {
+[[noreturn]] void Run(core::Program& p, const std::string& pattern) {
   // Every name is known before any file changes, so the files the run makes
   // or empties cannot come round in the search again.
-  const std::vector<std::string> names = MatchingNames(p, specification);
-  if (names.empty()) ReportNoMatch(p, specification);
+  const std::vector<std::string> names = MatchingNames(p, pattern);
+  if (names.empty()) ReportNoMatch(p, pattern);
   PaintFrame(p);
-  const std::string directory = SpecDirectory(specification);
+  const std::string directory = SpecDirectory(pattern);
   for (const std::string& name : names) {
     const std::string path = directory + name;
     PrintCentred(p, "Delete File :" + path, true);
@@ -97,19 +97,19 @@ void EmptyInPlace(core::Program& p, const std::string& path) {
 // whole screen scrolls again for whatever the caller shows next.
 void ReportFailure(core::Program& p) {
   p.machine.screen().SetTextArea(1, platform::kScreenRows);
-  ReportBadSpecification(p);
+  ReportBadPattern(p);
 }
 
 }  // namespace
 
 // By value, as the actions table hands every command-line utility its text.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-void ZeroByteFiles(core::Program& p, std::string specification) {
+void ZeroByteFiles(core::Program& p, std::string pattern) {
   p.errors.ErrorLocation = kZeroByteLocation;
   p.errors.ErrorFileKind = errors::kZeroByteFile;
   config::FindHome(p);
   try {
-    Run(p, specification);
+    Run(p, pattern);
   } catch (const platform::DosError& e) {
     p.CommandFailureCode = e.code();
     ReportFailure(p);

@@ -1,5 +1,5 @@
 // The zero-byte utility of the command line: every ordinary file that the
-// specification matches is emptied to zero bytes and reported on the screen,
+// pattern matches is emptied to zero bytes and reported on the screen,
 // and the program ends: exit code 0 when files were processed, 5 when nothing
 // matched. After an error it shows an alert, records the failure's code and
 // returns to its caller, which then ends through the syntax screen with that
@@ -30,6 +30,6 @@ inline constexpr int kZeroByteChannel = 1;
 inline constexpr int kZeroByteNoMatchExitCode = 5;
 inline constexpr std::int16_t kZeroByteLocation = 3;
 
-void ZeroByteFiles(core::Program& p, std::string specification);
+void ZeroByteFiles(core::Program& p, std::string pattern);
 
 }  // namespace lk::utilities

@@ -23,7 +23,7 @@ TEST(CommandTailTest, TakenAsDosPassesIt) {
   for (const auto& [raw, tail] : cases) EXPECT_EQ(NormalizeCommandTail(raw), tail) << raw;
 }
 
-TEST(CommandTailTest, RoadsAndZeroByteSpecifications) {
+TEST(CommandTailTest, RoadsAndZeroBytePatterns) {
   struct Case {
     std::string raw;
     Road road;
@@ -49,12 +49,12 @@ TEST(CommandTailTest, RoadsAndZeroByteSpecifications) {
     const std::string tail = NormalizeCommandTail(c.raw);
     EXPECT_EQ(ChooseRoad(tail), c.road) << c.raw;
     if (c.road == Road::kZeroByte) {
-      EXPECT_EQ(ZeroByteSpecification(tail), c.spec) << c.raw;
+      EXPECT_EQ(ZeroBytePattern(tail), c.spec) << c.raw;
     }
   }
 }
 
-TEST(StartupTest, ZeroByteRoadHandsOverTheSpecificationSilently) {
+TEST(StartupTest, ZeroByteRoadHandsOverThePatternSilently) {
   for (const char* tail : {"/ZeroByte;C:\\Test\\*.Zip", "zerobyte;c:\\test\\*.zip"}) {
     CoreSession s;
     EXPECT_EQ(s.Run(tail), 0);
@@ -67,7 +67,7 @@ TEST(StartupTest, ZeroByteRoadHandsOverTheSpecificationSilently) {
   }
 }
 
-TEST(StartupTest, ZeroByteWithoutSemicolonPassesAnEmptySpecification) {
+TEST(StartupTest, ZeroByteWithoutSemicolonPassesAnEmptyPattern) {
   CoreSession s;
   s.Run("/ZeroByte");
   ASSERT_FALSE(s.Actions().empty());

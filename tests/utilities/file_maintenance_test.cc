@@ -153,10 +153,10 @@ TEST(FileMaintenanceTest, ListsTheFilesSortedByUpperCasedName) {
   EXPECT_TRUE(m.s.children.runs().empty());
 }
 
-// The path handed to the editor is the specification's directory part in
+// The path handed to the editor is the pattern's directory part in
 // capitals and the name as the directory search found it, and it addresses
 // that very file.
-TEST(FileMaintenanceTest, EditGetsThePathTheSpecificationAddresses) {
+TEST(FileMaintenanceTest, EditGetsThePathThePatternAddresses) {
   struct Case {
     const char* spec;
     std::vector<const char*> files;  // relative to drive C:'s folder
@@ -230,9 +230,9 @@ TEST(FileMaintenanceTest, ViewWithTheBuiltInViewerThenAFreshPass) {
   EXPECT_EQ(m.s.children.runs(), (Runs{{false, "EDIT", "PCB\\B.TXT"}}));
 }
 
-// The sysop types the specification straight over the "*.*" the field
+// The sysop types the pattern straight over the "*.*" the field
 // offers; joined to it ("PCB\\*.T*.*") it would list B.TXT as well.
-TEST(FileMaintenanceTest, ATypedSpecificationReplacesTheOfferedOne) {
+TEST(FileMaintenanceTest, ATypedPatternReplacesTheOfferedOne) {
   Session m;
   m.s.c.Write("PCB/B.TXT", "b");
   m.s.c.Write("PCB/C.T", "c");
@@ -342,7 +342,7 @@ TEST(FileMaintenanceTest, FocusAndTheWaysOut) {
       {"Esc", {kEsc}, false},
   };
   for (const Case& c : cases) {
-    Session m;  // nothing matches "*.*": an accepted specification gives the alert
+    Session m;  // nothing matches "*.*": an accepted pattern gives the alert
     for (const std::string& k : c.keys) m.s.host.KeyAt(m.at += 0.25, k);
     m.Keys({kEnter});
     m.Run();

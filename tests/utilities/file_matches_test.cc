@@ -16,7 +16,7 @@ namespace {
 using Names = std::vector<std::string>;
 using testing::ErrorOf;
 
-TEST(SpecDirectoryTest, TheDirectoryPartOfASpecification) {
+TEST(SpecDirectoryTest, TheDirectoryPartOfAPattern) {
   struct Case {
     const char* spec;
     const char* directory;

@@ -19,7 +19,7 @@ namespace {
 using platform::MakeAttributeByte;
 using Rows = std::vector<std::string>;
 
-// The whole command-line road: start-up hands the specification over, the
+// The whole command-line road: start-up hands the pattern over, the
 // utility ends the program (or returns after an error, and the syntax screen
 // follows). The screen is read after the end.
 struct ZeroByteTest : ::testing::Test {

@@ -110,8 +110,8 @@ class DosFiles {
   void AddInstalledCopy(std::string bare_name, std::string host_path);
 
   // Directory search over a sorted snapshot: bare host names of the ordinary
-  // files a specification matches. A folder on the way that does not exist
-  // simply matches nothing; a malformed specification or an unmapped drive
+  // files a pattern matches. A folder on the way that does not exist
+  // simply matches nothing; a malformed pattern or an unmapped drive
   // raises its error.
   std::optional<std::string> FindFirst(std::string_view file_spec);
   std::optional<std::string> FindNext();

@@ -126,7 +126,7 @@ TEST_F(DirSearchTest, TheSnapshotIsNotDisturbedByChangesDuringTheWalk) {
   EXPECT_EQ(files.FindFirst("C:\\DATA\\*.ZIP"), "AAA.ZIP");
 }
 
-TEST_F(DirSearchTest, SpecificationsThatNameNoFilesMatchNothing) {
+TEST_F(DirSearchTest, PatternsThatNameNoFilesMatchNothing) {
   t.Write("c/data/A.TXT");
   for (const char* file_spec :
        {"C:\\NOSUCH\\*.*", "C:\\DATA\\", "C:", "C:\\DATA\\.", "C:\\DATA\\..", "C:\\DATA\\NUL",
@@ -135,7 +135,7 @@ TEST_F(DirSearchTest, SpecificationsThatNameNoFilesMatchNothing) {
   }
 }
 
-TEST_F(DirSearchTest, MalformedSpecificationsAndUnmappedDrivesRaise) {
+TEST_F(DirSearchTest, MalformedPatternsAndUnmappedDrivesRaise) {
   struct Case {
     std::string file_spec;
     int code;
