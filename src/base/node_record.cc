@@ -3,18 +3,11 @@
 namespace lk::config {
 
 NodeRecord DecodeNode(std::string_view bytes) {
-  const std::string b = RecordBytes(bytes, kNodeRecordSize);
-  NodeRecord r;
-  FieldReader read(b);
-  kNodeFields(r, read);
-  return r;
+  return DecodeRecord<NodeRecord>(bytes, kNodeRecordSize, kNodeFields);
 }
 
 std::string EncodeNode(const NodeRecord& r) {
-  std::string b(kNodeRecordSize, '\0');
-  FieldWriter write(b);
-  kNodeFields(r, write);
-  return b;
+  return EncodeRecord(r, kNodeRecordSize, kNodeFields);
 }
 
 }  // namespace lk::config

@@ -15,18 +15,11 @@ std::string FlagBytes(const OptionsRecord& r) {
 }  // namespace
 
 OptionsRecord DecodeOptions(std::string_view bytes) {
-  const std::string b = RecordBytes(bytes, kOptionsRecordSize);
-  OptionsRecord r;
-  FieldReader read(b);
-  kOptionsFields(r, read);
-  return r;
+  return DecodeRecord<OptionsRecord>(bytes, kOptionsRecordSize, kOptionsFields);
 }
 
 std::string EncodeOptions(const OptionsRecord& r) {
-  std::string b(kOptionsRecordSize, '\0');
-  FieldWriter write(b);
-  kOptionsFields(r, write);
-  return b;
+  return EncodeRecord(r, kOptionsRecordSize, kOptionsFields);
 }
 
 bool OptionFlagSet(const OptionsRecord& record, int n) {

@@ -118,4 +118,23 @@ constexpr std::size_t FieldListSize(FieldList fields) {
   return n;
 }
 
+// A record decoded from `bytes` (cut or zero-padded to `size`) and encoded
+// into exactly `size` bytes, field after field as its field list gives them.
+template <typename Record, typename FieldList>
+Record DecodeRecord(std::string_view bytes, std::size_t size, FieldList fields) {
+  const std::string b = RecordBytes(bytes, size);
+  Record r;
+  FieldReader read(b);
+  fields(r, read);
+  return r;
+}
+
+template <typename Record, typename FieldList>
+std::string EncodeRecord(const Record& r, std::size_t size, FieldList fields) {
+  std::string b(size, '\0');
+  FieldWriter write(b);
+  fields(r, write);
+  return b;
+}
+
 }  // namespace lk::config
