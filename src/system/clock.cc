@@ -146,8 +146,7 @@ void ConfigureMenuBarClock(Clock& c, bool hour24, bool seconds) {
                      .refresh_ticks = kMenuBarClockRefresh,
                      .row = kMenuBarClockRow,
                      .column = kMenuBarClockColumn,
-                     .attribute = MakeAttribute(platform::kYellow, platform::kBlue),
-                     .write_mode = 0});
+                     .attribute = MakeAttribute(platform::kYellow, platform::kBlue)});
 }
 
 void SwitchClock(Clock& c, int on) {

@@ -92,13 +92,7 @@ TEST_F(TextLibraryTest, MissingLibraryStopsWithThreeLinesAndTheCodeOfAMissingFil
 }
 
 TEST_F(TextLibraryTest, MissingLibraryStopsTheRunningClock) {
-  system::ConfigureClock(s.p.clock, {.hour24 = 0,
-                                     .seconds = -1,
-                                     .refresh_ticks = 9,
-                                     .row = 1,
-                                     .column = 70,
-                                     .attribute = 30,
-                                     .write_mode = 0});
+  system::ConfigureClock(s.p.clock, {.column = 70, .attribute = 30});
   system::SwitchClock(s.p.clock, 1);
   std::filesystem::remove(s.c.path() / "LK/Lantkit.dat");
   EXPECT_THROW(config::OpenTextLibrary(s.p), platform::ProgramExit);

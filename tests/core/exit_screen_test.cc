@@ -12,13 +12,7 @@ using platform::MakeAttributeByte;
 
 TEST(ExitScreenTest, TopBarFarewellLinesAndTheEnd) {
   testing::CoreSession s;
-  system::ConfigureClock(s.p.clock, {.hour24 = 0,
-                                     .seconds = -1,
-                                     .refresh_ticks = 9,
-                                     .row = 1,
-                                     .column = 70,
-                                     .attribute = 30,
-                                     .write_mode = 0});
+  system::ConfigureClock(s.p.clock, {.column = 70, .attribute = 30});
   system::SwitchClock(s.p.clock, 1);
   s.screen().PutText(20, 1, "left from before", 7);
   const std::uint32_t start = s.machine.Ticks();

@@ -151,13 +151,7 @@ TEST_F(ErrorTrapTest, AKeyShortensTheWaitAndStaysUnread) {
 }
 
 TEST_F(ErrorTrapTest, TheClockIsSwitchedOffBeforeTheEnd) {
-  system::ConfigureClock(h.p.clock, {.hour24 = 1,
-                                     .seconds = 1,
-                                     .refresh_ticks = 9,
-                                     .row = 1,
-                                     .column = 70,
-                                     .attribute = 30,
-                                     .write_mode = 0});
+  system::ConfigureClock(h.p.clock, {.hour24 = 1, .seconds = 1, .column = 70, .attribute = 30});
   system::SwitchClock(h.p.clock, 1);
   EXPECT_EQ(TrapExit(TrapInstance::kA, 57), 57);
   EXPECT_FALSE(h.p.clock.installed);

@@ -127,26 +127,16 @@ TEST_F(ClockTest, RefreshIsClampedAndZeroMeansNine) {
   };
   const Case cases[] = {{0, 9}, {1, 1}, {255, 255}, {256, 255}, {300, 255}, {-1, 255}};
   for (const Case& c : cases) {
-    ConfigureClock(h.p.clock, {.hour24 = 0,
-                               .seconds = 1,
-                               .refresh_ticks = c.given,
-                               .row = 1,
-                               .column = 70,
-                               .attribute = 30,
-                               .write_mode = 0});
+    ConfigureClock(h.p.clock,
+                   {.seconds = 1, .refresh_ticks = c.given, .column = 70, .attribute = 30});
     EXPECT_EQ(h.p.clock.refresh, c.refresh) << c.given;
   }
 }
 
 TEST_F(ClockTest, RedrawsOnTheFirstTickAndThenEveryRefreshTicks) {
   SetHalfTicks(14 * kH);
-  ConfigureClock(h.p.clock, {.hour24 = 1,
-                             .seconds = 0,
-                             .refresh_ticks = 3,
-                             .row = 1,
-                             .column = 70,
-                             .attribute = 30,
-                             .write_mode = 0});
+  ConfigureClock(h.p.clock,
+                 {.hour24 = 1, .seconds = 0, .refresh_ticks = 3, .column = 70, .attribute = 30});
   SwitchClock(h.p.clock, 1);
   ClockTick(h.p.clock);
   EXPECT_EQ(h.screen().Text(1, 70, 5), "14:00");
@@ -160,13 +150,7 @@ TEST_F(ClockTest, RedrawsOnTheFirstTickAndThenEveryRefreshTicks) {
 
 TEST_F(ClockTest, RunsOnTheMachinesTicksOnlyWhileSwitchedOn) {
   SetHalfTicks(9 * kH);
-  ConfigureClock(h.p.clock, {.hour24 = 1,
-                             .seconds = 1,
-                             .refresh_ticks = 9,
-                             .row = 1,
-                             .column = 70,
-                             .attribute = 30,
-                             .write_mode = 0});
+  ConfigureClock(h.p.clock, {.hour24 = 1, .seconds = 1, .column = 70, .attribute = 30});
   SwitchClock(h.p.clock, 1);
   WaitTicks(h.p.clock, 1);
   EXPECT_EQ(h.screen().Text(1, 70, 5), " 9:00");
@@ -178,21 +162,12 @@ TEST_F(ClockTest, RunsOnTheMachinesTicksOnlyWhileSwitchedOn) {
 
 TEST_F(ClockTest, SwitchingTwiceTheSameWayDoesNothingMore) {
   SetHalfTicks(9 * kH);
-  ConfigureClock(h.p.clock, {.hour24 = 1,
-                             .seconds = 0,
-                             .refresh_ticks = 9,
-                             .row = 1,
-                             .column = 70,
-                             .attribute = 30,
-                             .write_mode = 0});
+  ConfigureClock(h.p.clock, {.hour24 = 1, .seconds = 0, .column = 70, .attribute = 30});
   SwitchClock(h.p.clock, 1);
   ConfigureClock(h.p.clock, {.hour24 = 1,
                              .seconds = 0,
-                             .refresh_ticks = 9,
-                             .row = 1,
                              .column = 10,
-                             .attribute = 30,
-                             .write_mode = 0});  // the place counts from the next switch-on
+                             .attribute = 30});  // the place counts from the next switch-on
   SwitchClock(h.p.clock, 1);
   ClockTick(h.p.clock);
   EXPECT_EQ(h.screen().Text(1, 70, 5), " 9:00");
@@ -206,24 +181,13 @@ TEST_F(ClockTest, SwitchingTwiceTheSameWayDoesNothingMore) {
 
 TEST_F(ClockTest, ColumnZeroPlacesTheClockAgainstTheRightEdge) {
   SetHalfTicks(9 * kH);
-  ConfigureClock(h.p.clock, {.hour24 = 1,
-                             .seconds = 0,
-                             .refresh_ticks = 9,
-                             .row = 3,
-                             .column = 0,
-                             .attribute = 30,
-                             .write_mode = 0});
+  ConfigureClock(h.p.clock, {.hour24 = 1, .seconds = 0, .row = 3, .attribute = 30});
   SwitchClock(h.p.clock, 1);
   ClockTick(h.p.clock);
   EXPECT_EQ(h.screen().Text(3, 75, 5), " 9:00");
   SwitchClock(h.p.clock, 0);
-  ConfigureClock(h.p.clock, {.hour24 = 0,
-                             .seconds = 0,
-                             .refresh_ticks = 9,
-                             .row = 0,
-                             .column = 0,
-                             .attribute = 30,
-                             .write_mode = 0});  // no row and no column: row 1
+  ConfigureClock(h.p.clock,
+                 {.seconds = 0, .row = 0, .attribute = 30});  // no row and no column: row 1
   EXPECT_EQ(h.p.clock.row, 1);
 }
 
