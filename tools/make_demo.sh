@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the demo installation under BUILD/demo on first use: drive C: with the
-# program home C:\LK (text library and program linked in), two PCBoard nodes
-# and a few text files. Existing files are never overwritten, so a sysop's
+# program home C:\LK (text library and program linked in, stand-ins for the
+# package's three setup files the node setup looks for), two PCBoard nodes and
+# a few text files. Existing files are never overwritten, so a sysop's
 # experiments in the demo survive rebuilds.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -13,6 +14,11 @@ put() { [ -e "$1" ] || printf '%b' "$2" >"$1"; }
 
 link "$build/Lantkit.dat" "$c/LK/Lantkit.dat"
 link "$build/lantkit" "$c/LK/lantkit"
+# Empty, as the setup only checks that they are there; the worked example of
+# the README names them.
+for n in 1 2 3; do
+  put "$c/LK/SETUP$n.DAT" ""
+done
 for n in 1 2; do
   put "$c/PCB$n/PCBoard.dat" "PCBoard node $n configuration (demo)\r\n"
 done
