@@ -162,14 +162,19 @@ HostChildPrograms::HostChildPrograms(const DriveMap& drives, const Environment& 
 ChildCommand HostChildPrograms::PlanProgram(std::string_view name,
                                             std::string_view dos_file) const {
   if (name.empty()) throw DosError(dos_code::kBadFileName, "no program name");
+  const std::string shown(name);
   std::string executable;
   if (NamesDosPath(name)) {
-    executable = drives_.ResolveExisting(name);
+    try {
+      executable = drives_.ResolveExisting(name);
+    } catch (const DosError& e) {
+      throw DosError(e.code(), shown + ": not found");
+    }
+    if (!IsExecutable(executable))
+      throw DosError(dos_code::kFileNotFound, shown + ": not a program");
   } else {
     executable = FindOnHostPath(name, env_.HostGet("PATH").value_or("")).value_or("");
-  }
-  if (executable.empty() || !IsExecutable(executable)) {
-    throw DosError(dos_code::kFileNotFound, "program " + std::string(name) + " not found");
+    if (executable.empty()) throw DosError(dos_code::kFileNotFound, shown + ": not found on PATH");
   }
   return {executable, {BaseName(executable), drives_.ResolveForCreate(dos_file)}};
 }
@@ -211,14 +216,16 @@ ChildCommand HostChildPrograms::PlanInterpreter(std::string_view command) const 
 
 int HostChildPrograms::RunProgram(std::string_view name, std::string_view dos_file,
                                   const TerminalHandover& handover) {
-  return Run(PlanProgram(name, dos_file), handover);
+  return Run(PlanProgram(name, dos_file), name, handover);
 }
 
 int HostChildPrograms::RunInterpreter(std::string_view command, const TerminalHandover& handover) {
-  return Run(PlanInterpreter(command), handover);
+  const ChildCommand plan = PlanInterpreter(command);
+  return Run(plan, plan.argv.front(), handover);
 }
 
-int HostChildPrograms::Run(const ChildCommand& command, const TerminalHandover& handover) {
+int HostChildPrograms::Run(const ChildCommand& command, std::string_view shown_name,
+                           const TerminalHandover& handover) {
   const SpawnSetup setup(drives_.CurrentHostFolder());
   std::vector<char*> argv = CStrings(command.argv);
   std::vector<char*> envp = CStrings(env_.HostStrings());
@@ -227,7 +234,7 @@ int HostChildPrograms::Run(const ChildCommand& command, const TerminalHandover& 
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, command.executable.c_str(), setup.actions(), setup.attr(),
                              argv.data(), envp.data());
-  if (rc != 0) ThrowErrno(rc, "starting " + command.executable);
+  if (rc != 0) ThrowErrno(rc, std::string(shown_name));
   return WaitFor(pid);
 }
 

@@ -13,7 +13,10 @@
 // The command interpreter is the program COMSPEC names when that is an
 // executable host program, else SHELL, else /bin/sh; a command goes to it
 // after "-c". Children start in the host folder of the current DOS folder.
-// Failure to start is a DosError (53 program not found, 70, 7, ...).
+// Failure to start is a DosError (53 program not found, 70, 7, ...) whose
+// detail is a short reason for the sysop that names the program as it was
+// given: "MCEDIT: not found on PATH", "C:\BIN\ED: not a program",
+// "badsh: No such file or directory" (the host's words).
 #pragma once
 
 #include <functional>
@@ -64,7 +67,8 @@ class HostChildPrograms : public ChildPrograms {
   ChildCommand PlanInterpreter(std::string_view command) const;
 
  private:
-  int Run(const ChildCommand& command, const TerminalHandover& handover);
+  int Run(const ChildCommand& command, std::string_view shown_name,
+          const TerminalHandover& handover);
   // An executable named by a host path, a DOS path or a bare name on PATH.
   std::optional<std::string> UsableProgram(const std::string& value) const;
 

@@ -81,18 +81,34 @@ TEST_F(ChildProgramsTest, ProgramsAreFoundWithoutCaseAndWithoutDosEndings) {
   EXPECT_EQ(children.PlanProgram("RECORD", "C:\\DATA\\new.txt").argv[1],
             t.PathOf("c/data/NEW.TXT"));
 
+  // The reason is what the sysop is shown: the program as he named it.
   struct Case {
     const char* program;
     const char* file;
     int code;
+    const char* reason;  // nullptr: the file's failure, not the program's
   } cases[] = {
-      {"NOTEXEC", "C:\\DATA\\A.TXT", 53},  {"NOSUCH", "C:\\DATA\\A.TXT", 53},
-      {"", "C:\\DATA\\A.TXT", 64},         {"C:\\BIN\\NOSUCH", "A.TXT", 53},
-      {"RECORD", "C:\\NOSUCH\\A.TXT", 76}, {"RECORD", "Q:\\A.TXT", 71},
-      {"RECORD", "C:\\DATA\\*.TXT", 64},
+      {"NOTEXEC", "C:\\DATA\\A.TXT", 53, "NOTEXEC: not found on PATH"},
+      {"NOSUCH", "C:\\DATA\\A.TXT", 53, "NOSUCH: not found on PATH"},
+      {"", "C:\\DATA\\A.TXT", 64, nullptr},
+      {"C:\\BIN\\NOSUCH", "A.TXT", 53, "C:\\BIN\\NOSUCH: not found"},
+      {"C:\\BIN\\NOTEXEC", "A.TXT", 53, "C:\\BIN\\NOTEXEC: not a program"},
+      {"C:\\NODIR\\ED", "A.TXT", 76, "C:\\NODIR\\ED: not found"},
+      {"C:\\BIN", "A.TXT", 53, "C:\\BIN: not a program"},
+      {"RECORD", "C:\\NOSUCH\\A.TXT", 76, nullptr},
+      {"RECORD", "Q:\\A.TXT", 71, nullptr},
+      {"RECORD", "C:\\DATA\\*.TXT", 64, nullptr},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { children.PlanProgram(c.program, c.file); }), c.code) << c.program;
+    try {
+      children.PlanProgram(c.program, c.file);
+      ADD_FAILURE() << c.program << " " << c.file << " was planned";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.program << " " << c.file;
+      if (c.reason != nullptr) {
+        EXPECT_EQ(e.detail(), c.reason) << c.program;
+      }
+    }
   }
 }
 
@@ -104,7 +120,13 @@ TEST_F(ChildProgramsTest, AFailedStartHandsTheTerminalBackAndRaises) {
   t.Write("c/data/A.TXT");
   const Environment env(Env(), map);
   HostChildPrograms children(map, env);
-  EXPECT_EQ(ErrorOf([&] { children.RunProgram("BADINTERP", "C:\\DATA\\A.TXT", handover); }), 53);
+  try {
+    children.RunProgram("BADINTERP", "C:\\DATA\\A.TXT", handover);
+    ADD_FAILURE() << "a script whose interpreter is missing started";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.code(), 53);
+    EXPECT_EQ(e.detail(), "BADINTERP: No such file or directory") << "the host's reason";
+  }
   EXPECT_EQ(ErrorOf([&] { children.RunProgram("GARBAGE", "C:\\DATA\\A.TXT", handover); }), 75);
   EXPECT_EQ(releases, 2);
   EXPECT_EQ(reclaims, 2);
