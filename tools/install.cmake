@@ -10,6 +10,13 @@ add_custom_command(
   COMMENT "Compressing the manual page lantkit.1")
 add_custom_target(manpage ALL DEPENDS ${LK_MANPAGE_OUTPUT})
 
+# What ./run and the package need, without the test suite and its helpers:
+# `cmake --build build --target program`. Installing and packing take what
+# the last build made instead of building everything first.
+add_custom_target(program)
+add_dependencies(program lantkit textlib manpage)
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 install(TARGETS lantkit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${LK_TEXTLIB_OUTPUT} DESTINATION ${CMAKE_INSTALL_DATADIR}/lantkit)
 install(FILES ${LK_MANPAGE_OUTPUT} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

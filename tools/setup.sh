@@ -23,18 +23,32 @@ lk_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >&2
 }
 
-# lk_build DIR [cmake args...]: configures DIR when it is new or was
+# The one build type of build/: ./run, ./test and the README's package
+# commands share it, so none of them rebuilds what another built.
+LK_BUILD_TYPE=RelWithDebInfo
+
+# lk_configure DIR [cmake args...]: configures DIR when it is new or was
 # configured with other arguments (a compiler cannot change in place, so the
-# folder starts afresh then), and builds it incrementally.
-lk_build() {
+# folder starts afresh then). A folder configured by hand, as the README's
+# package commands do, is configured again in place, keeping what it built.
+lk_configure() {
   local dir=$1; shift
-  local wanted="$*"
-  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.lk-configure-args" 2>/dev/null)" != "$wanted" ]; then
+  local wanted="$*" args_file="$dir/.lk-configure-args"
+  if [ -f "$args_file" ] && [ -f "$dir/build.ninja" ]; then
+    [ "$(cat "$args_file")" = "$wanted" ] && return 0
     rm -rf "$dir"
-    cmake -S "$LK_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >&2
-    printf '%s' "$wanted" >"$dir/.lk-configure-args"
+  elif [ ! -f "$dir/build.ninja" ]; then
+    rm -rf "$dir"
   fi
-  cmake --build "$dir" >&2
+  cmake -S "$LK_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$LK_BUILD_TYPE "$@" >&2
+  printf '%s' "$wanted" >"$args_file"
+}
+
+# lk_build DIR [cmake args...]: lk_configure, then builds everything
+# incrementally.
+lk_build() {
+  lk_configure "$@"
+  cmake --build "$1" >&2
 }
 
 # lk_tidy DIR: clang-tidy over the program's sources, with the checks of
