@@ -267,16 +267,44 @@ void ErrorFrame(platform::Screen& s) {
   s.PutText(17, 69, "┘"_cp437, attr);
 }
 
+namespace {
+
+// Steps 2 to 5 of every entry: the log opened afresh and, while the count is
+// 0 or 1, the header.
+void StartLogEntry(core::Program& p, TrapInstance instance) {
+  p.files.Close(kLogChannel);
+  OpenLog(p, instance);
+  const std::int16_t count = RetryCount(p, instance);
+  if (count == 0 || count == 1) {
+    Log(p, std::string(63, '*'));
+    Log(p, DateLine(p));
+  }
+}
+
+}  // namespace
+
+void LogFailure(core::Program& p, int code) {
+  const TrapInstance instance = p.errors.active;
+  try {
+    StartLogEntry(p, instance);
+    // No file line for a permission denied: the file kind in force names
+    // the last file opened, not what failed here.
+    if (code == platform::dos_code::kPermissionDenied) {
+      Log(p, kPermissionLine);
+    } else {
+      Log(p, MessageFor(p, instance, code, p.errors.ErrorLines[1]).line1);
+    }
+    Log(p, "  " + CodeLine(p));
+  } catch (const platform::DosError&) {
+    // Nothing to add: the sysop is shown the failure whether or not it was logged.
+  }
+  p.files.Close(kLogChannel);
+}
+
 void ErrorTrap(core::Program& p, TrapInstance instance, int code) {
   const std::string file = FailingFileName(p);
   try {
-    p.files.Close(kLogChannel);
-    OpenLog(p, instance);
-    const std::int16_t count = RetryCount(p, instance);
-    if (count == 0 || count == 1) {
-      Log(p, std::string(63, '*'));
-      Log(p, DateLine(p));
-    }
+    StartLogEntry(p, instance);
     if (code == platform::dos_code::kPermissionDenied) {
       if (PermissionDenied(p, instance, file)) return;
     }

@@ -66,6 +66,13 @@ TrapMessage MessageFor(core::Program& p, TrapInstance instance, int code,
 // program.
 void ErrorTrap(core::Program& p, TrapInstance instance, int code);
 
+// For a failure the program lives through (a command interpreter that does
+// not start): appends to the error log what the trap in force would log for
+// `code`, header included while its retry count is 0 or 1, and returns (a
+// permission denied as one line, without retries). A log that
+// cannot be written costs nothing more: the caller tells the sysop anyway.
+void LogFailure(core::Program& p, int code);
+
 // The red "Error!" box the trap draws straight onto the screen, rows 10 to 17,
 // columns 10 to 69.
 void ErrorFrame(platform::Screen& s);

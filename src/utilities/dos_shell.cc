@@ -8,6 +8,7 @@
 #include "base/alert_beep.h"
 #include "base/program.h"
 #include "config/options_file.h"
+#include "errors/error_trap.h"
 #include "platform/dos/child_programs.h"
 #include "platform/dos/dos_error.h"
 #include "platform/machine/colors.h"
@@ -52,8 +53,10 @@ void PrintBanner(core::Program& p, bool super) {
 }
 
 // The sysop stays in the program: the banner's screen says why, and the main
-// screen follows as after any shell.
+// screen follows as after any shell. The log keeps it for later, as the trap
+// would have.
 void ReportNotStarted(core::Program& p, const platform::DosError& e) {
+  errors::LogFailure(p, e.code());
   std::string reason = e.detail().empty() ? std::string(e.what()) : e.detail();
   reason.resize(std::min<std::size_t>(reason.size(), kAlertWidth - 2));
   core::AlertBeep(p);

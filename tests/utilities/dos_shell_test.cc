@@ -126,9 +126,19 @@ TEST(DosShellTest, TheSettingIsReadFromTheFileAtEveryShell) {
   EXPECT_EQ(s.seen.rows[2], Banner("Super  Shell", 31, 33)[2]);
 }
 
-TEST(DosShellTest, AnInterpreterThatCannotStartIsReportedAndTheSysopStays) {
-  for (const int code : {platform::dos_code::kFileNotFound, platform::dos_code::kOutOfMemory}) {
+TEST(DosShellTest, AnInterpreterThatCannotStartIsReportedLoggedAndTheSysopStays) {
+  struct Case {
+    int code;
+    const char* logged;  // the trap's line 1
+  } cases[] = {
+      {platform::dos_code::kFileNotFound, "File not found:"},
+      {platform::dos_code::kOutOfMemory, "Out of memory"},
+      {platform::dos_code::kPermissionDenied, "  Permission denied opening file :"},
+  };
+  for (const Case& c : cases) {
+    const int code = c.code;
     ShellSession s(false);
+    s.c.Write("LANTKIT.ERR", "earlier\r\n");
     s.children.fail_with = code;
     std::string alert;
     s.machine.SetTickHandler([&] {
@@ -140,8 +150,25 @@ TEST(DosShellTest, AnInterpreterThatCannotStartIsReportedAndTheSysopStays) {
     EXPECT_GE(s.host.Elapsed(), 5) << "waits for the sysop's answer";
     EXPECT_EQ(s.host.reclaims(), 1);
     EXPECT_EQ(s.screen().Text(2, 34, 10), "Lanternkit");  // the alert is gone again
-    EXPECT_FALSE(s.c.Exists("LANTKIT.ERR"));
+    // Appended, header and all, in the root of drive C: (no node directory
+    // held); the code line names where the program was, the beep before it.
+    const std::string want = "earlier\r\n" + std::string(63, '*') +
+                             "\r\n12-22-26 (10:00) Lanternkit v1.0\r\n" + c.logged +
+                             "\r\n  Error Code 0:5\r\n";
+    EXPECT_EQ(s.c.Read("LANTKIT.ERR"), want) << code;
+    EXPECT_FALSE(s.files.IsOpen(5)) << "the log is closed again";
   }
+}
+
+TEST(DosShellTest, ALogThatCannotBeWrittenStillLeavesTheSysopInTheProgram) {
+  ShellSession s(false);
+  config::StoreText(s.p.Node.NodePath, "C:\\NOWHERE");
+  s.children.fail_with = platform::dos_code::kFileNotFound;
+  s.host.KeyAt(5, "\r");
+  DosShell(s.p, "");  // returns: no plain report, no end
+  EXPECT_EQ(s.host.reclaims(), 1);
+  EXPECT_FALSE(s.c.Exists("NOWHERE"));
+  EXPECT_FALSE(s.files.IsOpen(5));
 }
 
 // The main loop's road: "s", the interpreter, and back to the repainted main
