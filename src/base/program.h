@@ -81,6 +81,10 @@ struct Program {
   // prompts. The program runs with StandardActions; a test may replace any.
   Actions actions;
 
+  // The file the sysop chose last in file maintenance during this run (its
+  // full path as the list offered it); the next list opens on it.
+  std::string LastChosenFile;
+
   // The command line as DOS would pass it to the program.
   std::string CommandTail;
   // The failure code of a command-line utility that reported an error and

@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace {
 constexpr std::int16_t kSettingToggleLocation = 7;
 constexpr int kToneToggle = 3;
 constexpr int kToneCount = 300;
+constexpr int kToneStep = ToneOfEntry(2) - ToneOfEntry(1);
 constexpr int kQuestionLine = 144;
 constexpr int kTurnOffLine = 127;
 constexpr int kTurnOnLine = 129;
@@ -116,6 +118,14 @@ std::vector<std::string> ToneList() {
   return items;
 }
 
+// The entry nearest to the stored tone; a tone of 0 or less beeps at 1000 Hz,
+// so the list opens there.
+int EntryOfTone(int tone) {
+  if (tone <= 0) tone = core::kDefaultToneHertz;
+  const int entry = (tone - ToneOfEntry(1) + kToneStep / 2) / kToneStep + 1;
+  return std::clamp(entry, 1, kToneCount);
+}
+
 void ChooseTone(core::Program& p) {
   const std::vector<std::string> tones = ToneList();
   core::ShowStatus(p,
@@ -127,7 +137,8 @@ void ChooseTone(core::Program& p) {
                                         .width = 14,
                                         .title = "Select Tone",
                                         .colors = {platform::kBrightWhite, platform::kBlue},
-                                        .highlight = platform::kLightCyan});
+                                        .highlight = platform::kLightCyan,
+                                        .selected = EntryOfTone(p.Options.SoundTone)});
   if (chosen > 0) p.Options.SoundTone = static_cast<std::int16_t>(ToneOfEntry(chosen));
   SaveOptions(p);
   LoadOptions(p);

@@ -130,7 +130,8 @@ void ChooseSaverMinutes(core::Program& p) {
                                         .width = 14,
                                         .title = title,
                                         .colors = {platform::kBrightWhite, platform::kBlue},
-                                        .highlight = platform::kLightCyan});
+                                        .highlight = platform::kLightCyan,
+                                        .selected = p.Options.SaverMinutes});
   if (chosen > 0) p.Options.SaverMinutes = static_cast<std::int16_t>(chosen);
 }
 

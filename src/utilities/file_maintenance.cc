@@ -1,5 +1,6 @@
 #include "utilities/file_maintenance.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -196,18 +197,25 @@ std::optional<std::string> ChooseFile(core::Program& p, const std::string& patte
   }
   const int listed = static_cast<int>(names.size());
   SortNames(names, listed, false);
-  core::ShowStatus(p, "Edit / View / Delete Selected File - ESC to Quit");
-  core::AlertBeep(p);
-  const int chosen = platform::ShowListBox(tk, {.items = names,
-                                                .count = listed,
-                                                .width = platform::kListMinWidth,
-                                                .title = "File List",
-                                                .colors = {kBrightWhite, kBlue},
-                                                .highlight = kLightCyan});
-  if (chosen == 0) return std::nullopt;
   // The name stays as the search found it: of two host names that differ only
   // in case, the one chosen is the one the programs must open.
-  return platform::AsciiUpper(SpecDirectory(pattern)) + names[static_cast<std::size_t>(chosen - 1)];
+  const std::string directory = platform::AsciiUpper(SpecDirectory(pattern));
+  const auto last = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+    return directory + name == p.LastChosenFile;
+  });
+  core::ShowStatus(p, "Edit / View / Delete Selected File - ESC to Quit");
+  core::AlertBeep(p);
+  const int chosen = platform::ShowListBox(
+      tk, {.items = names,
+           .count = listed,
+           .width = platform::kListMinWidth,
+           .title = "File List",
+           .colors = {kBrightWhite, kBlue},
+           .highlight = kLightCyan,
+           .selected = last == names.end() ? 1 : static_cast<int>(last - names.begin()) + 1});
+  if (chosen == 0) return std::nullopt;
+  p.LastChosenFile = directory + names[static_cast<std::size_t>(chosen - 1)];
+  return p.LastChosenFile;
 }
 
 PassEnd ActOnFile(core::Program& p, const std::string& path) {

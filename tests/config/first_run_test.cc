@@ -30,8 +30,8 @@ const std::vector<std::string> kFirstRun = {
     kEnter,                  // "Continue"
     "notepad.exe" + kEnter,  // editor
     kEnter,                  // viewer: the built-in one
-    [] {                     // saver: 10 minutes
-      std::string keys;
+    [] {                     // saver: 10 minutes (the list opens on 40)
+      std::string keys = testing::kHome;
       for (int i = 0; i < 9; ++i) keys += kDown;
       return keys + kEnter;
     }(),

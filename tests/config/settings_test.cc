@@ -172,9 +172,11 @@ TEST(SettingToggleTest, TheToneComesFromTheListAndTheRecordIsWrittenEitherWay) {
     std::int16_t tone;
   };
   const std::string down = testing::kDown;
+  const std::string home = testing::kHome;
   const Case cases[] = {
-      {{kEnter}, 50},      {{down + down, kEnter}, 100},        {{kEnd, kEnter}, 7525},
-      {{down, kEsc}, 440}, {{kEnd, kTab + kTab + kEnter}, 440},  // "Cancel"
+      {{home, kEnter}, 50}, {{home, down + down, kEnter}, 100},  {{kEnd, kEnter}, 7525},
+      {{down, kEsc}, 440},  {{kEnd, kTab + kTab + kEnter}, 440},  // "Cancel"
+      {{kEnter}, 450},  // the list opened on the entry nearest the stored tone
   };
   for (const Case& c : cases) {
     ConfigSession s;
@@ -193,12 +195,34 @@ TEST(SettingToggleTest, TheToneComesFromTheListAndTheRecordIsWrittenEitherWay) {
     EXPECT_EQ(list.RowText(25), testing::StatusRow(TestLine(132) + TestLine(133)));
     const auto first = list.Find(
         "\xB3"
-        "50 ");
-    ASSERT_TRUE(first) << "the list starts with 50 Hz";
-    EXPECT_EQ(list.Text(first->first + 1, first->second, 4),
+        "450 ");
+    ASSERT_TRUE(first) << "the list opens around 450 Hz";
+    EXPECT_EQ(list.Text(first->first + 1, first->second, 5),
               "\xB3"
-              "75 ");
+              "475 ");
     EXPECT_EQ(s.screen().RowText(25), std::string(80, ' '));
+  }
+}
+
+// The list opens on the stored tone, or the entry nearest it; a tone of 0 or
+// less beeps at 1000 Hz and opens there.
+TEST(SettingToggleTest, TheToneListOpensOnTheStoredTone) {
+  struct Case {
+    std::int16_t stored;
+    std::int16_t taken;  // by Enter at once
+  };
+  const Case cases[] = {
+      {1000, 1000}, {50, 50},    {7525, 7525}, {440, 450},    {437, 425},
+      {0, 1000},    {-30, 1000}, {10, 50},     {30000, 7525},
+  };
+  for (const Case& c : cases) {
+    ConfigSession s;
+    OptionsRecord r = DecodeOptions(ValidRecord());
+    r.SoundTone = c.stored;
+    s.WriteRecord(r);
+    s.Answers({kEnter});
+    SettingToggle(s.p, 3);
+    EXPECT_EQ(s.p.Options.SoundTone, c.taken) << c.stored;
   }
 }
 

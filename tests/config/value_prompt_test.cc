@@ -237,6 +237,13 @@ TEST(ValuePromptTest, SaverMinutesComeFromTheListAndCancelKeepsThem) {
       {7, {kEsc}, 7},
       {7, {kHome + kDown + kDown, kEnter}, 3},
       {0, {testing::kEnd, kEnter}, 40},
+      // The list opens on the stored minutes; a digit jumps past the blank
+      // each entry starts with.
+      {7, {kEnter}, 7},
+      {0, {kEnter}, 40},
+      {7, {"1", kEnter}, 10},
+      {7, {"2", kEnter}, 20},
+      {35, {"4", "4", kEnter}, 4},  // 40, then round to 4
   };
   for (const Case& c : cases) {
     ConfigSession s;
@@ -249,7 +256,8 @@ TEST(ValuePromptTest, SaverMinutesComeFromTheListAndCancelKeepsThem) {
     r.SaverMinutes = c.expected;
     EXPECT_EQ(s.Options(), EncodeOptions(r)) << c.stored;
     const platform::Screen& list = s.Seen("Minute(s)");
-    EXPECT_TRUE(list.Find(" 1 Minute(s)"));
+    const int opened_on = c.stored > 0 ? c.stored : 40;
+    EXPECT_TRUE(list.Find("\xB3 " + std::to_string(opened_on) + " Minute(s)")) << c.stored;
     EXPECT_TRUE(list.Find(TestLine(157)));
     EXPECT_EQ(list.RowText(25), testing::StatusRow(TestLine(156)));
     EXPECT_EQ(s.screen().RowText(25), std::string(80, ' '));

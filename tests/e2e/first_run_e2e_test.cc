@@ -22,6 +22,7 @@ constexpr const char* kEsc = "\x1b";
 constexpr const char* kTab = "\t";
 constexpr const char* kDown = "\x1bOB";
 constexpr const char* kEnd = "\x1bOF";
+constexpr const char* kHome = "\x1bOH";
 constexpr const char* kDel = "\x1b[3~";
 
 // A dialog: the text that shows it is up, and the keys that answer it.
@@ -72,7 +73,7 @@ TEST_F(FirstRunE2eTest, AFirstRunAnsweredByKeysWritesBothFilesAndTheStatusScreen
               {"< Continue >", kEnter},
               {"Text editor program", std::string("nano") + kEnter},
               {"Text viewer program", kEnter},
-              {"Idle Minutes", Repeat(kDown, 14) + kEnter},
+              {"Idle Minutes", std::string(kHome) + Repeat(kDown, 14) + kEnter},  // it opens on 40
               {"the Memory Display is OFF", kEnter},
               {"the Sound is OFF", std::string(kTab) + kEnter},
               {"Select Tone", std::string(kEnd) + kEnter},

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/helpers.h"
@@ -100,8 +101,10 @@ TEST(LongValuesTest, A10KilobyteNameIsCutToTheRetryWindow) {
 
 TEST(LongValuesTest, ADialogFloodedWithKeysItHasNoUseForStillAnswers) {
   Sandbox s;
+  // Letters but the buttons' first letters, y and n.
+  constexpr std::string_view kUseless = "abcdefghijklmopqrstuvwxz";
   for (int i = 0; i < 100000; ++i) {
-    s.host.Key(i % 3 == 0   ? std::string(1, static_cast<char>('a' + i % 26))
+    s.host.Key(i % 3 == 0 ? std::string(1, kUseless[static_cast<std::size_t>(i) % kUseless.size()])
                : i % 3 == 1 ? platform::keys::Extended(100 + i % 50)
                             : std::string(1, static_cast<char>(0x80 + i % 100)));
   }
@@ -109,7 +112,7 @@ TEST(LongValuesTest, ADialogFloodedWithKeysItHasNoUseForStillAnswers) {
   const std::vector<std::string> before = Rows(s.screen());
   const int answer = platform::ShowAlert(
       s.toolkit, {.text = "Flooded?", .inner = {10, 27, 12, 52}, .buttons = {"Yes", "No", ""}});
-  // "a".."z" include no access key of either button, so Enter takes the default.
+  // None of the keys takes a button, so Enter takes the default.
   EXPECT_EQ(answer, 1);
   EXPECT_TRUE(s.host.ScriptDone());
   EXPECT_EQ(Rows(s.screen()), before);

@@ -242,6 +242,29 @@ TEST(FileMaintenanceTest, ATypedPatternReplacesTheOfferedOne) {
   EXPECT_EQ(m.Listed(2), (std::vector<std::string>{"C.T", ""}));
 }
 
+// The list opens on the file chosen last in this run, when the pattern lists
+// it again (the same path), else on the first.
+TEST(FileMaintenanceTest, TheListOpensOnTheFileChosenLast) {
+  Session m;
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "PCB/A.TXT", "PCB/B.TXT"}) {
+    m.s.c.Write(name, "x");
+  }
+  m.Keys({kEnter, kDown, kEnter, kEnter});  // B.TXT, Edit
+  m.Keys({kEnter, kEnter, kEnter});         // the list opens on B.TXT: Edit again
+  m.Accept("PCB\\*.TXT");
+  m.Keys({kDown, kEnter, kEsc});  // PCB\B.TXT chosen, then left at the question
+  m.Run();
+  m.Accept("PCB\\*.TXT");  // a later visit in the same run
+  m.Keys({kEnter, kEnter, kEsc});
+  m.Run();
+  m.Keys({kEnter, kEnter, kEnter, kEsc});  // PCB\B.TXT is not listed: the first
+  m.Run();
+  EXPECT_EQ(m.s.children.runs(), (Runs{{false, "EDIT", "B.TXT"},
+                                       {false, "EDIT", "B.TXT"},
+                                       {false, "EDIT", "PCB\\B.TXT"},
+                                       {false, "EDIT", "A.TXT"}}));
+}
+
 TEST(FileMaintenanceTest, ViewWithAnExternalViewer) {
   Session m("EDIT", "LESS");
   m.s.c.Write("README", "r");

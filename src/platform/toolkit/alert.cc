@@ -102,6 +102,25 @@ struct AlertWait {
     return 0;
   }
 
+  // The button whose caption's first letter (any case) is the key's, when no
+  // other button's caption starts with the same letter; -1 otherwise.
+  int ByFirstLetter(const std::string& key) const {
+    if (key.size() != 1 || std::isalnum(static_cast<unsigned char>(key[0])) == 0) return -1;
+    const int wanted = std::tolower(static_cast<unsigned char>(key[0]));
+    int found = -1;
+    for (const AlertButton& b : buttons) {
+      const std::string& caption = b.face.caption;
+      const auto first = caption.find_first_not_of(' ');
+      if (first == std::string::npos ||
+          std::tolower(static_cast<unsigned char>(caption[first])) != wanted) {
+        continue;
+      }
+      if (found >= 0) return -1;
+      found = b.number;
+    }
+    return found;
+  }
+
   int At(const MouseState& m) const {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       if (LooseButtonAt(tk, window, buttons[i].face, m.row, m.col)) return static_cast<int>(i);
@@ -128,7 +147,7 @@ struct AlertWait {
         MoveFocus(-1);
         return -1;
       default:
-        return -1;
+        return ByFirstLetter(key);
     }
   }
 

@@ -2,7 +2,9 @@
 // buttons in a row on its last inner row, the first one the default and in
 // focus. Enter or Space take the focused button; Tab, Up and Right move the
 // focus forward, Shift-Tab, Down and Left back; Esc takes the button captioned
-// "Cancel" (any letter case) or gives 0; a click takes the button under it.
+// "Cancel" (any letter case) or gives 0; a letter or digit takes the button
+// whose caption starts with it (any case), unless two captions share it; a
+// click takes the button under it.
 #pragma once
 
 #include <string_view>

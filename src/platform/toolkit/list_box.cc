@@ -111,14 +111,24 @@ struct ListBox {
     Draw();
   }
 
-  // The next item after the selection whose text starts with the letter
-  // (ignoring case), wrapping round.
+  // Opens on `index` with it near the middle of the visible rows, so the
+  // entries around the current value show too.
+  void OpenOn(int index) {
+    selected = std::clamp(index, 1, count);
+    top = std::clamp(selected - (kListVisibleRows - 1) / 2, 1,
+                     std::max(count - kListVisibleRows + 1, 1));
+  }
+
+  // The next item after the selection whose first non-blank character is the
+  // letter (ignoring case), wrapping round: " 5 Minute(s)" answers to 5.
   void JumpToLetter(char letter) {
     const int wanted = std::tolower(static_cast<unsigned char>(letter));
     for (int k = 1; k <= count; ++k) {
       const int index = (selected - 1 + k) % count + 1;
       const std::string& text = items[static_cast<std::size_t>(index - 1)];
-      if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == wanted) {
+      const auto first = text.find_first_not_of(' ');
+      if (first != std::string::npos &&
+          std::tolower(static_cast<unsigned char>(text[first])) == wanted) {
         Select(index);
         return;
       }
@@ -261,6 +271,7 @@ int ShowListBox(Toolkit& tk, const ListBoxSpec& list) {
                   .title = framed_title});
   DrawWindowBox(tk, 1, kItemCol - 1, kFirstItemRow + kListVisibleRows, kItemCol + width);
   ListBox box{tk, items, count, width};
+  box.OpenOn(list.selected);
   const std::vector<int> cols = ButtonRowColumns({6, 10}, inner);
   box.ok = LoosePushButton("OK", kButtonDefault, kButtonRow, cols[0]);
   box.cancel = LoosePushButton("Cancel", kButtonNormal, kButtonRow, cols[1]);

@@ -3,7 +3,7 @@
 // side, and the push buttons "OK" and "Cancel" below. The focus moves between
 // the list and the two buttons with Tab and Shift-Tab. In the list: Up, Down,
 // PgUp, PgDn, Home and End move the selection, a letter or digit jumps to the
-// next item starting with it, Enter chooses. With the mouse: a click selects
+// next item whose first non-blank character it is, Enter chooses. With the mouse: a click selects
 // an item and a click on the selected item chooses it; the scroll bar's arrows
 // step (repeating while held) and a press or drag on its track jumps there.
 #pragma once
@@ -21,7 +21,8 @@ inline constexpr int kListMinWidth = 14;
 inline constexpr int kListMaxWidth = 55;
 
 // Items 1..count are items[0..count-1] (count is held to the vector's size);
-// width (held within 14..55) is the width of the item column. Returns the
+// width (held within 14..55) is the width of the item column; the list opens
+// with item `selected` (held within 1..count) selected and in view. Returns the
 // chosen item's number, 0 for Cancel or Esc, and 0 at once when there are no
 // items.
 struct ListBoxSpec {
@@ -31,6 +32,7 @@ struct ListBoxSpec {
   std::string_view title;
   Colors colors = {kBlack, kWhite};
   int highlight = kBrightWhite;
+  int selected = 1;
 };
 int ShowListBox(Toolkit& tk, const ListBoxSpec& list);
 

@@ -91,6 +91,38 @@ TEST_F(AlertTest, FocusKeys) {
   }
 }
 
+TEST_F(AlertTest, FirstLetterOfACaptionTakesItsButton) {
+  struct Case {
+    std::array<std::string_view, 3> captions;
+    std::vector<std::string> keys;
+    int result;
+  };
+  const Case cases[] = {
+      {{"Yes", "No", "Cancel"}, {"y"}, 1},
+      {{"Yes", "No", "Cancel"}, {"N"}, 2},
+      {{"Yes", "No", "Cancel"}, {"c"}, 3},
+      {{"Continue", "Quit", ""}, {"q"}, 2},
+      {{"Continue", "Quit", ""}, {"C"}, 1},
+      {{"Edit", "View", "Delete"}, {"d"}, 3},
+      {{" OK ", "", ""}, {"o"}, 1},  // blanks before the letter are passed over
+      {{"1st", "2nd", ""}, {"2"}, 2},
+      // A letter two captions share takes neither; the focus stays.
+      {{"Yes", "No", "Never"}, {"n", "\r"}, 1},
+      {{"Yes", "No", "Cancel"}, {"z", "-", "\t", "\r"}, 2},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& k : c.keys) host.Key(k);
+    EXPECT_EQ(ShowAlert(tk, {.mode = 4,
+                             .text = "Really?",
+                             .inner = {10, 20, 12, 60},
+                             .buttons = c.captions,
+                             .colors = {kBlack, kWhite},
+                             .highlight = kBrightWhite}),
+              c.result)
+        << c.captions[0] << "/" << c.captions[1] << "/" << c.captions[2] << ", key " << c.keys[0];
+  }
+}
+
 TEST_F(AlertTest, EscTakesCancelInAnyCaseElseGivesZero) {
   host.Key("\x1b");
   EXPECT_EQ(Ask("Cancel"), 3);

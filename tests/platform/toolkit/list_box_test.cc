@@ -129,6 +129,65 @@ TEST_F(ListBoxTest, ThreeHundredTonesPageAndJump) {
   EXPECT_EQ(Show(tones), 1);
 }
 
+TEST_F(ListBoxTest, OpensOnTheGivenItemWithItInView) {
+  const std::vector<std::string> tones = Tones();
+  auto open_on = [&](int selected, const std::vector<std::string>& items) {
+    return ShowListBox(tk, {.items = items,
+                            .count = static_cast<int>(items.size()),
+                            .title = "Select Tone",
+                            .colors = {kBrightWhite, kBlue},
+                            .highlight = kLightCyan,
+                            .selected = selected});
+  };
+  struct Case {
+    int selected;
+    int count;
+    int first_shown;  // the item on the first visible row
+    int chosen;       // Enter at once
+  };
+  const Case cases[] = {
+      {39, 300, 34, 39},     // 1000 Hz, near the middle of the rows
+      {3, 300, 1, 3},        // near the start: the list does not scroll
+      {299, 300, 289, 299},  // near the end: the last page stays full
+      {500, 300, 289, 300},  // beyond the end: the last
+      {0, 300, 1, 1},        // none stored: the first
+      {4, 5, 1, 4},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> items(tones.begin(), tones.begin() + c.count);
+    Keys({"\r"});
+    EXPECT_EQ(open_on(c.selected, items), c.chosen) << c.selected;
+    EXPECT_EQ(Shown(1), items[static_cast<std::size_t>(c.first_shown - 1)]) << c.selected;
+  }
+  // The usual keys go on from there.
+  Keys({Ext(keys::kDown), "\r"});
+  EXPECT_EQ(open_on(39, tones), 40);
+}
+
+TEST_F(ListBoxTest, ALetterOrDigitJumpsToTheFirstNonBlankCharacter) {
+  std::vector<std::string> minutes;
+  for (int i = 1; i <= 40; ++i) minutes.push_back(" " + std::to_string(i) + " Minute(s)");
+  struct Case {
+    std::vector<std::string> keys;
+    int chosen;
+  };
+  const Case cases[] = {
+      {{"5", "\r"}, 5},       {{"3", "\r"}, 3},
+      {{"3", "3", "\r"}, 30},                              // then the next one starting with 3
+      {{"4", "4", "\r"}, 40}, {{"4", "4", "4", "\r"}, 4},  // round again
+      {{"x", "\r"}, 1},                                    // no entry: the selection stays
+  };
+  for (const Case& c : cases) {
+    for (const std::string& k : c.keys) host.KeyAt(at += 0.2, k);
+    EXPECT_EQ(Show(minutes), c.chosen) << c.keys.size() << " keys, first " << c.keys[0];
+  }
+  const std::vector<std::string> names = {"  beta.txt", "Alpha.txt", "ALPHA2"};
+  Keys({"a", "a", "\r"});
+  EXPECT_EQ(Show(names), 3);
+  Keys({"B", "\r"});
+  EXPECT_EQ(Show(names), 1);
+}
+
 TEST_F(ListBoxTest, FocusMovesBetweenListAndButtons) {
   Keys({Ext(keys::kDown), "\t", " "});
   EXPECT_EQ(Show(Numbered(5)), 2);  // Space on OK
