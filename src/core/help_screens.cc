@@ -1,5 +1,7 @@
 #include "core/help_screens.h"
 
+#include <string>
+
 #include "base/program.h"
 #include "base/text_library.h"
 #include "config/text_library_open.h"
@@ -44,17 +46,50 @@ void ClearKeepingCursor(platform::Toolkit& tk) {
   platform::SetWindowCursor(tk, row, col);
 }
 
+// Page i exactly as reached by turning forward: a page that follows on needs
+// the print position its predecessors left, so they are printed again first,
+// from the last page that starts afresh (nothing reaches the terminal before
+// the prompt waits).
+void ShowPage(Program& p, const HelpScreen& screen, std::size_t i) {
+  std::size_t from = i;
+  while (from > 0 && screen.pages[from].follows_on) --from;
+  platform::ClearWindow(p.toolkit);
+  for (std::size_t k = from; k < i; ++k) {
+    PrintPage(p, screen.pages[k]);
+    ClearKeepingCursor(p.toolkit);
+  }
+  PrintPage(p, screen.pages[i]);
+}
+
+// "2/7" on the bottom frame, right-aligned, in the frame's colours.
+void ShowPageNumber(Program& p, const HelpScreen& screen, std::size_t i) {
+  platform::Toolkit& tk = p.toolkit;
+  const std::string number =
+      " " + std::to_string(i + 1) + "/" + std::to_string(screen.pages.size()) + " ";
+  const int width = screen.col2 - screen.col1 + 1;
+  tk.screen().PutText(screen.row2 + 1, screen.col1 + width - 1 - static_cast<int>(number.size()),
+                      number, platform::MakeAttributeByte(platform::kRed, platform::kWhite));
+}
+
 }  // namespace
 
 void ShowHelpScreen(Program& p, const HelpScreen& screen) {
   config::OpenTextLibrary(p);
   OpenHelpWindow(p, screen);
-  for (std::size_t i = 0; i < screen.pages.size(); ++i) {
-    PrintPage(p, screen.pages[i]);
+  std::size_t i = 0;
+  PrintPage(p, screen.pages[0]);
+  for (;;) {
+    ShowPageNumber(p, screen, i);
     const PageAnswer answer = WaitForPageKey(p);
+    if (answer == kLeaveHelp) break;
+    if (answer == kPreviousPage) {
+      if (i == 0) continue;  // already on the first: nothing to turn back to
+      ShowPage(p, screen, --i);
+      continue;
+    }
     if (i + 1 == screen.pages.size()) break;
     ClearKeepingCursor(p.toolkit);
-    if (answer != kNextPage) break;
+    PrintPage(p, screen.pages[++i]);
   }
   platform::CloseWindow(p.toolkit, kHelpWindow);
 }

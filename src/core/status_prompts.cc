@@ -46,6 +46,10 @@ PageAnswer WaitForPageKey(Program& p) {
   for (;;) {
     const std::string key = p.machine.InKey();
     if (key.size() == 1 && key[0] == platform::keys::kEsc) return kLeaveHelp;
+    if (key == std::string(1, platform::keys::kBackspace) ||
+        key == platform::keys::Extended(platform::keys::kPgUp)) {
+      return kPreviousPage;
+    }
     if (sample.left_pressed || !key.empty()) return kNextPage;
     if (sample.right_pressed) return kLeaveHelp;
     system::WaitTicks(p.clock, kPromptPollTicks);

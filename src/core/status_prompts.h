@@ -6,9 +6,9 @@
 // one.
 //
 // WaitForPageKey is the help windows' page prompt (text library line 215): Esc
-// or a press of the right button leaves the help, any other key or a press of
-// the left button turns the page. The prompt stays on the status line after it
-// returns; the caller repaints it.
+// or a press of the right button leaves the help, PgUp or Backspace go back a
+// page, any other key or a press of the left button turns the page. The prompt
+// stays on the status line after it returns; the caller repaints it.
 //
 // A press here is a new one (base/mouse_sample.h): the button that opened the
 // screen, still held when the prompt starts, does nothing until it has been
@@ -27,7 +27,7 @@ inline constexpr int kPagePromptLine = 215;
 void PressAnyKey(Program& p);
 
 // What the sysop asked for at a help page.
-enum PageAnswer : int { kNextPage = 0, kLeaveHelp = -1 };
+enum PageAnswer : int { kNextPage = 0, kLeaveHelp = -1, kPreviousPage = 1 };
 PageAnswer WaitForPageKey(Program& p);
 
 }  // namespace lk::core

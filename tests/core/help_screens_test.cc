@@ -62,6 +62,30 @@ struct HelpScreensTest : ::testing::Test {
     s.machine.SetTickHandler(nullptr);
     return seen;
   }
+
+  // Sends the keys a second apart (from 0.9 s) and notes, between them, what
+  // the window showed and the page number on its bottom frame.
+  std::vector<std::pair<PageView, std::string>> Walk(const HelpScreen& h,
+                                                     const std::vector<std::string>& keys) {
+    std::vector<std::pair<PageView, std::string>> seen;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      s.host.KeyAt(static_cast<double>(i) + 0.9, keys[i]);
+    }
+    s.machine.SetTickHandler([&] {
+      const double t = s.host.Elapsed();
+      const auto step = static_cast<std::size_t>(t);
+      if (step != seen.size() || t - static_cast<double>(step) < 0.5) return;
+      std::string frame = s.screen().Text(h.row2 + 1, h.col1, h.col2 - h.col1 + 1);
+      const std::size_t from = frame.find_first_not_of("\xC4");
+      frame = from == std::string::npos
+                  ? ""
+                  : frame.substr(from, frame.find_last_not_of("\xC4") - from + 1);
+      seen.emplace_back(Look(h), frame);
+    });
+    ShowHelpScreen(s.p, h);
+    s.machine.SetTickHandler(nullptr);
+    return seen;
+  }
 };
 
 TEST_F(HelpScreensTest, MenuHelpPagesOverlapAndScrollAsPrinted) {
@@ -69,6 +93,36 @@ TEST_F(HelpScreensTest, MenuHelpPagesOverlapAndScrollAsPrinted) {
                                           {355, 1, 372, 18}, {372, 2, 386, 16}, {386, 2, 402, 18},
                                           {403, 5, 416, 18}};
   EXPECT_EQ(Pages(kMenuHelpWindow), expected);
+}
+
+// PgUp and Backspace turn back, PgDn, Space, Enter (and any other key) turn
+// on; a page that follows on looks the same reached either way, and the
+// bottom frame tells which page of how many shows.
+TEST_F(HelpScreensTest, PagesTurnBackAndForthAndShowTheirNumber) {
+  const std::string pgup = platform::keys::Extended(platform::keys::kPgUp);
+  const std::string pgdn = platform::keys::Extended(platform::keys::kPgDn);
+  const std::string bs(1, platform::keys::kBackspace);
+  const PageView p1{294, 2, 309, 17}, p2{310, 1, 327, 18}, p3{336, 1, 353, 18}, p6{386, 2, 402, 18},
+      p7{403, 5, 416, 18};
+  const std::vector<std::string> keys = {pgdn, " ",  pgup, bs,   bs,   "\r", "x",
+                                         pgdn, pgdn, pgdn, pgdn, pgup, pgdn, pgdn};
+  const std::vector<std::pair<PageView, std::string>> expected = {
+      {p1, " 1/7 "},
+      {p2, " 2/7 "},
+      {p3, " 3/7 "},
+      {p2, " 2/7 "},
+      {p1, " 1/7 "},
+      {p1, " 1/7 "},  // Backspace on the first page stays there
+      {p2, " 2/7 "},
+      {p3, " 3/7 "},
+      {{355, 1, 372, 18}, " 4/7 "},
+      {{372, 2, 386, 16}, " 5/7 "},
+      {p6, " 6/7 "},
+      {p7, " 7/7 "},
+      {p6, " 6/7 "},
+      {p7, " 7/7 "}};
+  EXPECT_EQ(Walk(kMenuHelpWindow, keys), expected);
+  EXPECT_EQ(platform::CurrentWindow(s.toolkit), 0) << "PgDn on the last page closes";
 }
 
 TEST_F(HelpScreensTest, HotKeysHelpIsOnePage) {
