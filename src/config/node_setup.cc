@@ -31,7 +31,6 @@ constexpr std::int16_t kNodeSetupLocation = 3;
 constexpr std::string_view kNodeTag = "PCB";
 constexpr std::string_view kPcboardFile = "\\PCBoard.dat";
 constexpr int kUpgradeLimit = 225;
-constexpr int kUpgradeRefusalLine = 153;
 constexpr int kSetupNumber2Offer = 24;
 constexpr std::string_view kTimeOffer = "00:01";
 constexpr int kAbortTicks = 18;
@@ -41,6 +40,8 @@ constexpr int kRefusalTicks = 18;
 
 constexpr std::string_view kOutOfRange =
     "Number out of range (-32768 to 32767): type up to 3 digits";
+constexpr std::string_view kTimeOutOfRange = "Time out of range: type hh:mm, 00:00 to 23:59";
+constexpr std::string_view kUpgradeTooHigh = "Upgrade number out of range: 225 at most";
 constexpr std::string_view kBltPathTooLong =
     "Path too long: 49 characters at most, and the closing \\ makes 50";
 
@@ -238,7 +239,8 @@ bool AskNumber(Setup& s, int kind, std::int16_t OptionsRecord::*field, int offer
 }
 
 // A time needs ":" as its third character ("01:30"); anything else is asked
-// again without a message.
+// again without a message. The programs that read these times take them as
+// times of day, so one outside 00:00..23:59 is refused with the reason.
 bool AskTime(Setup& s, int kind, TextField<5> OptionsRecord::*field) {
   for (;;) {
     std::string proposal = core::TrimBlanks(RawText(s.p.Options.*field));
@@ -246,6 +248,10 @@ bool AskTime(Setup& s, int kind, TextField<5> OptionsRecord::*field) {
     const std::string time = UpperAnswer(s.p, proposal, kind);
     if (time.empty()) return false;
     if (time.size() < 3 || time[2] != ':') continue;
+    if (!IsTimeOfDay(time)) {
+      Refuse(s.p, kTimeOutOfRange);
+      continue;
+    }
     StoreText(s.p.Options.*field, time);
     Save(s);
     return true;
@@ -259,9 +265,10 @@ void AskUpgradeNumber(Setup& s) {
     const std::string answer =
         ValuePrompt(s.p, std::to_string(s.p.Options.UpgradeNumber), kUpgradeNumberPrompt);
     const double number = answer.empty() ? 0 : ReadRoundedNumber(answer);
+    // The prompt shows its own status line at once, so the reason stays on
+    // the screen for a moment first.
     if (number > kUpgradeLimit) {
-      core::AlertBeep(s.p);
-      core::ShowStatus(s.p, core::GetTextLine(s.p, kUpgradeRefusalLine));
+      Refuse(s.p, kUpgradeTooHigh);
       continue;
     }
     const std::optional<std::int16_t> fitted = FitInt16(number);

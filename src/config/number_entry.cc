@@ -78,4 +78,14 @@ std::optional<std::int16_t> FitInt16(double number) {
   return static_cast<std::int16_t>(number);
 }
 
+bool IsTimeOfDay(std::string_view text) {
+  if (text.size() != 5 || text[2] != ':') return false;
+  for (std::size_t i : {0, 1, 3, 4}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  const int hours = (text[0] - '0') * 10 + (text[1] - '0');
+  const int minutes = (text[3] - '0') * 10 + (text[4] - '0');
+  return hours <= 23 && minutes <= 59;
+}
+
 }  // namespace lk::config

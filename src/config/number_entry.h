@@ -9,6 +9,8 @@
 // The fields that keep these answers are 16-bit, and three characters with an
 // exponent reach far beyond (9E9): such a number does not fit and is refused
 // by the caller, never stored cut or wrapped.
+//
+// Times of day are answered as text of five characters.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +25,8 @@ double ReadRoundedNumber(std::string_view text);
 
 // The number as a 16-bit field holds it, or nothing outside -32768..32767.
 std::optional<std::int16_t> FitInt16(double number);
+
+// A time of day as the setup times keep it: "hh:mm", 00:00 to 23:59.
+bool IsTimeOfDay(std::string_view text);
 
 }  // namespace lk::config

@@ -271,7 +271,7 @@ std::vector<std::string> CommonAnswers(int last) {
       {Type("file3")},                     // 6  SetupFile3
       {Type("-7")},                        // 7  SetupNumber2
       {Type("1:30"), Type("01:30")},       // 8  SetupTime1: asked again
-      {Type("ab:cd")},                     // 9  SetupTime2
+      {Type("ab:cd"), Type("23:59")},      // 9  SetupTime2: no time of day
       {Type("2.5")},                       // 10 SetupNumber3
       {Type("3.5")},                       // 11 SetupNumber4
       {kEnter},                            // 12 QuarnZeroCounters: Yes
@@ -295,7 +295,7 @@ OptionsRecord Answered(OptionsRecord r, int last) {
   if (last >= 6) StoreText(r.SetupFile3, "FILE3");
   if (last >= 7) r.SetupNumber2 = -7;
   if (last >= 8) StoreText(r.SetupTime1, "01:30");
-  if (last >= 9) StoreText(r.SetupTime2, "AB:CD");
+  if (last >= 9) StoreText(r.SetupTime2, "23:59");
   if (last >= 10) r.SetupNumber3 = 2;
   if (last >= 11) r.SetupNumber4 = 4;
   if (last >= 12) SetOptionFlag(r, kQuarnZeroCounters, true);
@@ -348,18 +348,21 @@ TEST_F(NodeSetupTest, PlimsyNoClearsTheFlagAndAsksNoUpgradeNumber) {
 // Esc (or an empty field) at the upgrade number stores 0 and goes on; 225 is
 // the largest number taken, and negative ones are taken as they are.
 TEST_F(NodeSetupTest, TheUpgradeNumberIsAtMost225AndEscStoresNothingButZero) {
+  const std::string kUpgradeRefusal = "Upgrade number out of range: 225 at most";
   struct Case {
     std::vector<std::string> answers;
     std::int16_t stored;
+    bool refused = false;  // above 225 first
   };
   const Case cases[] = {
       {{kEsc}, 0},
       {{Type("")}, 0},
       {{Type("225")}, 225},
-      {{Type("226"), Type("-12")}, -12},
-      {{Type("9E9"), kEsc}, 0},
+      {{Type("226"), Type("-12")}, -12, true},
+      {{Type("300"), Type("100")}, 100, true},
+      {{Type("9E9"), kEsc}, 0, true},
       {{Type("2E2")}, 200},
-      {{Type("3E2"), Type("2E1")}, 20},
+      {{Type("3E2"), Type("2E1")}, 20, true},
   };
   for (const Case& c : cases) {
     s.WriteRecord(start);
@@ -370,9 +373,16 @@ TEST_F(NodeSetupTest, TheUpgradeNumberIsAtMost225AndEscStoresNothingButZero) {
     answers.insert(answers.end(), c.answers.begin(), c.answers.end());
     answers.push_back(kEsc);  // setup file 3
     s.Answers(answers);
+    s.seen.clear();
+    watched = {kUpgradeRefusal};
     Run();
     EXPECT_EQ(s.Record().UpgradeNumber, c.stored) << c.answers.front();
     EXPECT_TRUE(OptionFlagSet(s.Record(), kPlimsyUpgrade));
+    // A refusal is said, in red, before the number is asked again.
+    EXPECT_EQ(s.seen.contains(kUpgradeRefusal), c.refused) << c.answers.front();
+    if (c.refused) {
+      EXPECT_EQ(s.Seen(kUpgradeRefusal).AttrAt(25, 1), kErrorRed);
+    }
   }
 }
 
@@ -427,6 +437,40 @@ TEST_F(NodeSetupTest, TimesNeedAColonAsTheirThirdCharacter) {
   Run();
   EXPECT_TRUE(s.seen.contains("00:01 "));
   EXPECT_EQ(RawText(s.Record().SetupTime1), "00:01");
+}
+
+// A time of day outside 00:00..23:59 is refused with the reason in red and
+// asked again, proposing the stored time; nothing is stored until one fits.
+TEST_F(NodeSetupTest, TimesOutsideTheDayAreRefusedWithTheReason) {
+  const std::string refusal = "Time out of range: type hh:mm, 00:00 to 23:59";
+  struct Case {
+    std::vector<std::string> answers;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {{Type("25:99"), Type("23:59")}, "23:59"}, {{Type("24:00"), Type("00:00")}, "00:00"},
+      {{Type("12:60"), Type("12:59")}, "12:59"}, {{Type("ab:cd"), Type("01:30")}, "01:30"},
+      {{Type("01:3"), kEsc}, "07:45"},  // Esc after a refusal ends the setup as before
+  };
+  for (const Case& c : cases) {
+    OptionsRecord r = start;
+    StoreText(r.SetupTime1, "07:45");
+    s.WriteRecord(r);
+    WriteNodeFile("");
+    s.Answer(kEnter);
+    std::vector<std::string> answers = CommonAnswers(7);
+    answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+    answers.push_back(kEsc);
+    s.Answers(answers);
+    s.seen.clear();
+    watched = {refusal};
+    Run();
+    EXPECT_EQ(RawText(s.Record().SetupTime1), c.stored) << c.answers.front();
+    ASSERT_TRUE(s.seen.contains(refusal)) << c.answers.front();
+    const platform::Screen& shown = s.Seen(refusal);
+    EXPECT_EQ(shown.RowText(25), StatusRow(refusal));
+    EXPECT_EQ(shown.AttrAt(25, 1), kErrorRed);
+  }
 }
 
 TEST_F(NodeSetupTest, TheBltPathGetsItsBackslashAndMustKeepItInFiftyCharacters) {

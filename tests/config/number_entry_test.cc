@@ -52,5 +52,19 @@ TEST(NumberEntryTest, OnlyNumbersOfSixteenBitsFit) {
   for (const Case& c : cases) EXPECT_EQ(FitInt16(c.number), c.fitted) << c.number;
 }
 
+TEST(NumberEntryTest, TimesOfDayRunFrom0000To2359) {
+  struct Case {
+    std::string_view text;
+    bool time;
+  };
+  const Case cases[] = {
+      {"00:00", true},   {"00:01", true},  {"23:59", true},  {"12:30", true},  {"24:00", false},
+      {"25:99", false},  {"23:60", false}, {"AB:CD", false}, {"1:30", false},  {"01:3", false},
+      {"01:30 ", false}, {"0130", false},  {"", false},      {"-1:30", false}, {"01.30", false},
+      {"0a:30", false},  {"01:3x", false}, {"+1:30", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsTimeOfDay(c.text), c.time) << "[" << c.text << "]";
+}
+
 }  // namespace
 }  // namespace lk::config
