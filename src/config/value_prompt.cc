@@ -26,6 +26,7 @@ constexpr int kPromptWindow = 1;
 constexpr int kEntryField = 1;
 constexpr int kOkButton = 1;
 constexpr std::size_t kProgramNameWidth = 8;
+constexpr double kStoredNoticeSeconds = 2;
 
 constexpr int kMinutesStatusLine = 156;
 constexpr int kMinutesTitleLine = 157;
@@ -229,21 +230,42 @@ std::string ProgramName(const std::string& entry) {
   return platform::AsciiUpper(entry).substr(0, kProgramNameWidth);
 }
 
-// Takes the entry as the kind wants it: stored for the editor and viewer,
-// returned for the node setup.
-std::string TakeEntry(core::Program& p, int kind, int last_event) {
+// True when storing the entry loses more than blanks at its end.
+bool CutsName(const std::string& entry) {
+  const std::size_t last = entry.find_last_not_of(" \t");
+  return last != std::string::npos && last >= kProgramNameWidth;
+}
+
+// A name cut to fit its field would fail later with no hint why, so the
+// sysop is told what was kept, long enough to read it; a key ends the wait
+// and goes on to whatever comes next.
+void SayWhatWasStored(core::Program& p, const std::string& stored) {
+  core::ShowStatus(p, "Stored as " + stored + ": the name keeps " +
+                          std::to_string(kProgramNameWidth) + " characters");
+  p.machine.WaitSecondsOrKey(kStoredNoticeSeconds);
+}
+
+// What the prompt gave: for the editor and viewer, stored in the held record
+// (`cut` tells whether the name lost characters); for the node setup, the
+// entry to return.
+struct Taken {
+  std::string result;
+  bool cut = false;
+};
+
+Taken TakeEntry(core::Program& p, int kind, int last_event) {
   const std::string entry = platform::ReadEditField(p.toolkit, kEntryField);
   if (kind == kEditorPrompt) {
     StoreText(p.Options.EditorProgram, ProgramName(entry));
-    return {};
+    return {.cut = CutsName(entry)};
   }
   if (kind == kViewerPrompt) {
     const bool empty = core::TrimBlanks(entry).empty();
     StoreText(p.Options.ViewerProgram, empty ? std::string(kBuiltInViewer) : ProgramName(entry));
-    return {};
+    return {.cut = !empty && CutsName(entry)};
   }
   if (last_event == platform::kEventEsc || last_event == platform::kEventCloseBox) return {};
-  return core::TrimBlanks(entry);
+  return {.result = core::TrimBlanks(entry)};
 }
 
 std::string Prompt(core::Program& p, const std::string& proposal, int kind) {
@@ -253,18 +275,23 @@ std::string Prompt(core::Program& p, const std::string& proposal, int kind) {
     ReadHeldOptions(p);
   }
   OpenTextLibrary(p);
-  std::string result;
+  Taken taken;
   if (kind == kSaverMinutesPrompt) {
     ChooseSaverMinutes(p);
   } else {
     const PromptLayout* layout = LayoutOf(kind);
     if (layout == nullptr || !OpenPrompt(p, *layout, InitialText(p, kind, proposal))) return {};
-    result = TakeEntry(p, kind, RunPrompt(p));
+    taken = TakeEntry(p, kind, RunPrompt(p));
   }
   platform::CloseWindow(p.toolkit, kPromptWindow);
   core::ClearStatusLine(p);
   if (StoresOption(kind)) SaveOptions(p);
-  return result;
+  if (taken.cut) {
+    SayWhatWasStored(
+        p, RawText(kind == kEditorPrompt ? p.Options.EditorProgram : p.Options.ViewerProgram));
+    core::ClearStatusLine(p);
+  }
+  return taken.result;
 }
 
 }  // namespace

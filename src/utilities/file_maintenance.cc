@@ -136,6 +136,13 @@ std::optional<std::string> ReadPattern(core::Program& p) {
   return accepted;
 }
 
+// An editor or viewer that did not start, with the reason the platform gave
+// ("MCEDIT: not found on PATH"); the bad-path alert shows it on a line of its
+// own, so the sysop can tell a missing program from a bad file name.
+struct StartFailure {
+  std::string reason;
+};
+
 // The terminal goes to the program and comes back with the screen as it was.
 // The program's exit status means nothing here: an editor reports its own
 // troubles to the sysop.
@@ -145,7 +152,12 @@ void RunExternal(core::Program& p, std::string_view program, const std::string& 
   const platform::CellArray saved = s.Cells();
   const platform::TerminalHandover handover{[&p] { p.machine.ReleaseTerminal(); },
                                             [&p] { p.machine.ReclaimTerminal(); }};
-  p.children.RunProgram(core::TrimBlanks(program), path, handover);
+  try {
+    p.children.RunProgram(core::TrimBlanks(program), path, handover);
+  } catch (const platform::DosError& e) {
+    s.Restore(saved);
+    throw StartFailure{e.detail()};
+  }
   s.Restore(saved);
 }
 
@@ -254,9 +266,9 @@ PassEnd ActOnPattern(core::Program& p, const std::string& pattern) {
   return path ? ActOnFile(p, *path) : PassEnd::kDone;
 }
 
-void ReportBadPath(core::Program& p) {
+void ReportBadPath(core::Program& p, std::string_view reason = {}) {
   platform::CloseWindow(p.toolkit, kEntryWindow);
-  ReportBadPattern(p);
+  ReportBadPattern(p, reason);
 }
 
 PassEnd RunPass(core::Program& p) {
@@ -266,6 +278,8 @@ PassEnd RunPass(core::Program& p) {
   if (!pattern) return PassEnd::kDone;
   try {
     return ActOnPattern(p, *pattern);
+  } catch (const StartFailure& failure) {
+    ReportBadPath(p, failure.reason);
   } catch (const platform::DosError&) {
     ReportBadPath(p);
   } catch (const std::bad_alloc&) {

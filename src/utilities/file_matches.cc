@@ -1,6 +1,7 @@
 #include "utilities/file_matches.h"
 
 #include <cctype>
+#include <string>
 
 #include "base/alert_beep.h"
 #include "base/program.h"
@@ -19,9 +20,11 @@ std::vector<std::string> MatchingNames(core::Program& p, std::string_view patter
   return names;
 }
 
-void ReportBadPattern(core::Program& p) {
+void ReportBadPattern(core::Program& p, std::string_view reason) {
   core::AlertBeep(p);
-  platform::ShowAlert(p.toolkit, {.text = "You selected a Non-Valad Path\\FileName.",
+  std::string text = "You selected a Non-Valad Path\\FileName.";
+  if (!reason.empty()) text += "|" + std::string(reason);
+  platform::ShowAlert(p.toolkit, {.text = text,
                                   .inner = {10, 15, 12, 62},
                                   .buttons = {"OK", "", ""},
                                   .colors = {platform::kWhite, platform::kRed},

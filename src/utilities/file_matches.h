@@ -42,7 +42,8 @@ inline constexpr std::string_view kNoMatchText =
 
 // The alert both show when a search or a file named by the pattern
 // fails (an unmapped drive, a malformed name); every file is closed after.
-void ReportBadPattern(core::Program& p);
+// A `reason` (a program that could not start, and why) goes on a second line.
+void ReportBadPattern(core::Program& p, std::string_view reason = {});
 
 // What goes before a listed name: the pattern up to and
 // including its last backslash (or slash, which the file layer reads as one);

@@ -147,30 +147,47 @@ TEST(ValuePromptTest, EditorAndViewerAreStoredUpperCaseCutToEight) {
     int kind;
     std::string stored;
     std::string keys;
-    std::string expected;  // the 8-byte field
+    std::string expected;        // the 8-byte field
+    std::string_view told = "";  // what the status line said was stored, when a name was cut
   };
   const std::string clear = testing::ClearField();
   const Case cases[] = {
-      {1, "", "notepad.exe" + kEnter, "NOTEPAD."},
+      {1, "", "notepad.exe" + kEnter, "NOTEPAD.", "NOTEPAD."},
       {1, "", "vi" + kEsc, "VI      "},
       {1, "  EDIT", kEnter, "EDIT    "},
       {1, "EDIT", clear + "  ed" + kEnter, "  ED    "},
       {1, "EDIT", clear + kEnter, "        "},
+      {1, "", "sensible-editor" + kEnter, "SENSIBLE", "SENSIBLE"},
+      {1, "", "notepad2 " + kEnter, "NOTEPAD2"},  // only a blank lost: nothing to say
+      {1, "", "mc edit" + kEnter, "MC EDIT "},
       {4, "", kEnter, "@INT    "},
       {4, "LIST", clear + kEnter, "@INT    "},
       {4, "LIST", clear + "  " + kEsc, "@INT    "},
       {4, "", clear + "less" + kEnter, "LESS    "},
-      {4, "", clear + " most-viewer" + kEsc, " MOST-VI"},
+      {4, "", clear + " most-viewer" + kEsc, " MOST-VI", " MOST-VI"},
+      {4, "", clear + "sensible-pager" + kEnter, "SENSIBLE", "SENSIBLE"},
   };
   for (const Case& c : cases) {
     ConfigSession s;
     OptionsRecord r = DecodeOptions(ValidRecord());
     StoreText(c.kind == 1 ? r.EditorProgram : r.ViewerProgram, c.stored);
     s.WriteRecord(r);
+    s.Watch({"Stored as"});
     s.Answer(c.keys);
     EXPECT_EQ(ValuePrompt(s.p, "ignored", c.kind), "");
     StoreText(c.kind == 1 ? r.EditorProgram : r.ViewerProgram, c.expected);
     EXPECT_EQ(s.Options(), EncodeOptions(r)) << c.kind << " [" << c.expected << "]";
+    if (c.told.empty()) {
+      EXPECT_FALSE(s.seen.contains("Stored as")) << c.expected;
+    } else {
+      ASSERT_TRUE(s.seen.contains("Stored as")) << c.expected;
+      EXPECT_EQ(
+          s.Seen("Stored as").RowText(25),
+          testing::StatusRow("Stored as " + std::string(c.told) + ": the name keeps 8 characters"));
+      // The window is gone by then: what is said is what the record holds.
+      EXPECT_FALSE(s.Seen("Stored as").Find("< OK >"));
+    }
+    EXPECT_EQ(s.screen().RowText(25), std::string(80, ' '));
   }
 }
 

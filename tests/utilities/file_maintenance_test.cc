@@ -342,7 +342,19 @@ TEST(FileMaintenanceTest, AnEditorThatCannotStartGivesTheBadPathAlert) {
   m.Keys({kEnter, kEnter, kEnter, kEnter});
   m.Run();
   EXPECT_EQ(m.RowWhenSeen("Non-Valad", 10, 15, 48), "You selected a Non-Valad Path\\FileName.");
+  // The second line is the platform's reason for the failed start.
+  EXPECT_EQ(m.RowWhenSeen("Non-Valad", 11, 15, 48), "program did not start");
   EXPECT_EQ(m.s.host.reclaims(), 1);  // the terminal came back all the same
+}
+
+// A bad pattern is no program's fault: its alert keeps to its one line.
+TEST(FileMaintenanceTest, ABadPatternAlertHasNoSecondLine) {
+  Session m;
+  m.Accept("Q:\\*.*");  // no such drive
+  m.Keys({kEnter, kEsc});
+  m.Run();
+  EXPECT_EQ(m.RowWhenSeen("Non-Valad", 10, 15, 48), "You selected a Non-Valad Path\\FileName.");
+  EXPECT_EQ(m.RowWhenSeen("Non-Valad", 11, 15, 48), "");
 }
 
 // Tab, Shift-Tab, Up and Down all step the focus field -> OK -> Quit -> field.
