@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Viewer loading benchmark: the built-in viewer's loading pass (the line start
-# table, through the DOS file layer, as build/lk_view_file --load runs it)
+# Viewer loading benchmark: the built-in viewer's pass over a whole file (the line
+# index, through the DOS file layer, as build/lk_view_file --load runs it)
 # against `wc -l` on the same file, side by side in one run. The file holds
-# BENCH_LINES lines (default 16000, below the viewer's 16384) of
+# BENCH_LINES lines (default 16000) of
 # BENCH_LINE_LENGTH bytes (default 4000), once with LF and once with CR LF
 # line ends. Each side runs BENCH_RUNS times (default 21) as a process of its
 # own from a warm page cache; the median wall time counts, and the ratio is

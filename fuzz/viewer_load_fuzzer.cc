@@ -1,19 +1,22 @@
-// The viewer's loading pass over any file, read in blocks of any size (the
+// The viewer's line index over any file, read in blocks of any size (the
 // first input byte picks it; the rest is the file). Whatever the file holds:
-// line 1 starts at 0, each later line right after a CR LF, an LF or a lone CR,
-// in rising order, one start per line as a plain count finds them; the table
-// and the recorded length do not depend on the block size; and a file of
-// more than 16384 lines is refused with error 9, never loaded in part.
+// the pass finds one start per line as a plain count finds them (line 1 at 0,
+// each later line right after a CR LF, an LF or a lone CR), its marks are
+// every spacing-th of them, whatever the block size; the walks forwards from
+// line 1 and backwards from the end meet every start in order; and the
+// number of each line is its place in that order.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_files.h"
+#include "utilities/line_index.h"
 #include "utilities/text_viewer.h"
 
 namespace {
@@ -33,23 +36,12 @@ std::vector<std::int64_t> Starts(std::string_view file) {
   return starts;
 }
 
-// The table, or the failure code.
-struct Loaded {
-  lk::utilities::LineTable table;
-  int code = 0;
-};
-
-Loaded Load(lk::platform::DosFiles& files, std::size_t block) {
-  Loaded out;
-  files.Open(lk::utilities::kViewerChannel, "C:\\VIEW.TXT", lk::platform::OpenMode::kInput,
-             lk::platform::Access::kRead);
-  try {
-    out.table = lk::utilities::LoadLineTable(files, lk::utilities::kViewerChannel, block);
-  } catch (const lk::platform::DosError& e) {
-    out.code = e.code();
+lk::utilities::LineIndex Index(lk::platform::DosFiles& files, std::size_t block) {
+  lk::utilities::LineIndex index =
+      lk::utilities::MakeLineIndex(files.Length(lk::utilities::kViewerChannel), block);
+  while (lk::utilities::ScanNextBlock(files, lk::utilities::kViewerChannel, index)) {
   }
-  files.Close(lk::utilities::kViewerChannel);
-  return out;
+  return index;
 }
 
 }  // namespace
@@ -69,17 +61,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string shown = lk::fuzz::Shown(file.substr(0, 200));
   const std::vector<std::int64_t> expected = Starts(file);
-  const Loaded small = Load(program.files, block);
-  const Loaded large = Load(program.files, lk::utilities::kLoadBlockSize);
-  if (expected.size() > static_cast<std::size_t>(lk::utilities::kMaxViewerLines)) {
-    LK_FUZZ_CHECK(small.code == lk::utilities::kLineTableFull, shown);
-    LK_FUZZ_CHECK(large.code == lk::utilities::kLineTableFull, shown);
-    return 0;
+  constexpr int ch = lk::utilities::kViewerChannel;
+  program.files.Open(ch, "C:\\VIEW.TXT", lk::platform::OpenMode::kInput,
+                     lk::platform::Access::kRead);
+  const lk::utilities::LineIndex small = Index(program.files, block);
+  const lk::utilities::LineIndex large = Index(program.files, lk::utilities::kIndexBlockSize);
+  const auto lines = static_cast<std::int64_t>(expected.size());
+  LK_FUZZ_CHECK(small.lines == lines && large.lines == lines, shown);
+  LK_FUZZ_CHECK(small.marks == large.marks && small.spacing == large.spacing, shown);
+  for (std::size_t i = 0; i < large.marks.size(); ++i) {
+    LK_FUZZ_CHECK(large.marks[i] == expected[i * static_cast<std::size_t>(large.spacing)], shown);
   }
-  LK_FUZZ_CHECK(small.code == 0 && large.code == 0, shown);
-  LK_FUZZ_CHECK(large.table.starts == expected, shown);
-  LK_FUZZ_CHECK(small.table.starts == expected, shown + " block " + std::to_string(block));
-  LK_FUZZ_CHECK(large.table.length == static_cast<std::int64_t>(file.size()), shown);
-  LK_FUZZ_CHECK(small.table.length == large.table.length, shown);
+  if (!expected.empty()) {
+    std::vector<std::int64_t> forward = {0};
+    const std::vector<std::int64_t> rest =
+        lk::utilities::StartsAfter(program.files, ch, small, 0, expected.size());
+    forward.insert(forward.end(), rest.begin(), rest.end());
+    LK_FUZZ_CHECK(forward == expected, shown + " forwards, block " + std::to_string(block));
+    std::vector<std::int64_t> backward =
+        lk::utilities::StartsBefore(program.files, ch, small, small.length, expected.size() + 1);
+    std::reverse(backward.begin(), backward.end());
+    LK_FUZZ_CHECK(backward == expected, shown + " backwards, block " + std::to_string(block));
+    for (std::size_t k = 0; k < expected.size(); k += 1 + expected.size() / 64) {
+      LK_FUZZ_CHECK(lk::utilities::LineNumberAt(program.files, ch, small, expected[k]) ==
+                        static_cast<std::int64_t>(k) + 1,
+                    shown + " line " + std::to_string(k + 1));
+    }
+  }
+  program.files.Close(ch);
   return 0;
 }

@@ -1,10 +1,12 @@
 #include "utilities/text_viewer.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/alert_beep.h"
 #include "base/error_state.h"
@@ -21,14 +23,17 @@
 #include "platform/machine/cp437.h"
 #include "platform/machine/keys.h"
 #include "platform/toolkit/box_drawing.h"
+#include "platform/toolkit/edit_line.h"
 #include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
+#include "utilities/text_search.h"
 
 namespace lk::utilities {
 
 namespace {
 
 namespace keys = platform::keys;
+using platform::kBlack;
 using platform::kBlue;
 using platform::kBrightWhite;
 using platform::kRed;
@@ -54,13 +59,22 @@ constexpr int kFrameTextCol = 3;
 // A row is the line from the left column on, in a field this wide; the
 // window cuts it at its inner edge (77 columns).
 constexpr std::size_t kRowField = 78;
+constexpr int kVisibleColumns = kInsideRight - kInsideLeft + 1;
 constexpr int kColumnStep = 4;
 constexpr int kMouseRepeatTicks = 6;
 // FileExists reads no further into a name, as no DOS path was longer.
 constexpr std::size_t kProbedNameLength = 79;
+// A match found far to the right is shown with this much of its line before it.
+constexpr std::int64_t kMatchContext = 20;
 
 constexpr std::string_view kKeyHelp =
     "Control Keys - Arrows - PgUp PgDn - Home - End - Esc to Exit";
+constexpr std::string_view kNotFound = "Pattern not found";
+constexpr std::string_view kSearching = "Searching... (Esc to stop)";
+// A search that has read this much without an answer says so.
+constexpr int kQuietSearchBlocks = 16;
+constexpr int kSearchPromptLength = 60;
+constexpr int kStatusRow = 25;
 constexpr int kMissingTitleLine = 102;
 constexpr int kMissingSuffixLine = 87;
 
@@ -73,71 +87,37 @@ constexpr std::string_view kBoxTitle = " Error! ";
 constexpr std::string_view kFileLabel = "File = ";
 
 struct View {
-  LineTable table;
-  int lines = 0;
-  int top = 1;
+  LineIndex index;
+  std::int64_t top = 0;                  // where the top line starts
+  std::optional<std::int64_t> top_line;  // its number, once known
+  std::vector<std::int64_t> page;        // the starts of the lines shown, and of the one after
   // Wider than the other counts: Right has no upper bound.
   std::int64_t left = 1;
   int height = 0;
+  std::string pattern;         // the last text searched for, highlighted
+  bool message_shown = false;  // row 25 holds a message until the next key
+  bool button_held = false;    // the left button was down at the last reading
+
+  bool Empty() const { return index.length == 0; }
 };
 
-// Where the loading pass stands between two blocks.
-struct LineScan {
-  bool at_line_start = true;  // the next byte, if there is one, starts a line
-  bool after_cr = false;      // a CR ended the last block: a leading LF is its pair
+// What the next pass of the key loop hands over.
+struct Input {
+  std::string key;
+  int wheel = 0;  // notches, down positive
 };
-
-std::size_t Find(std::string_view block, std::size_t from, char byte) {
-  const void* hit = std::memchr(block.data() + from, byte, block.size() - from);
-  return hit == nullptr ? block.size()
-                        : static_cast<std::size_t>(static_cast<const char*>(hit) - block.data());
-}
-
-void AddLine(LineTable& table, std::int64_t start) {
-  if (table.starts.size() >= static_cast<std::size_t>(kMaxViewerLines)) {
-    throw platform::DosError(kLineTableFull, "more lines than the line table holds");
-  }
-  table.starts.push_back(start);
-}
-
-// Records the lines that start in one block, which begins at file offset
-// `base`. The next LF and the next CR are each searched for again only once
-// the scan has passed them, so every byte is looked at once for each.
-void ScanBlock(std::string_view block, std::int64_t base, LineScan& scan, LineTable& table) {
-  const std::size_t n = block.size();
-  std::size_t p = 0;
-  if (scan.after_cr && n > 0) {
-    if (block[0] == '\n') p = 1;
-    scan.after_cr = false;
-  }
-  std::size_t lf = Find(block, p, '\n');
-  std::size_t cr = Find(block, p, '\r');
-  while (p < n) {
-    if (scan.at_line_start) {
-      AddLine(table, base + static_cast<std::int64_t>(p));
-      scan.at_line_start = false;
-    }
-    if (lf < p) lf = Find(block, p, '\n');
-    if (cr < p) cr = Find(block, p, '\r');
-    const std::size_t end = std::min(lf, cr);
-    if (end == n) return;  // the line goes on in the next block
-    scan.at_line_start = true;
-    p = end + 1;
-    if (end == cr) {
-      if (p == n) {
-        scan.after_cr = true;
-      } else if (block[p] == '\n') {
-        ++p;
-      }
-    }
-  }
-}
 
 // A host path can be longer than the part FileExists looks at, and such a
 // file must not be reported missing.
 bool FileThere(core::Program& p, const std::string& name) {
   if (name.size() <= kProbedNameLength) return core::FileExists(p, name);
   return p.files.Exists(name);
+}
+
+// The one place the viewed file is opened.
+void OpenViewedFile(core::Program& p, const std::string& file_name) {
+  p.files.Close(kViewerChannel);
+  p.files.Open(kViewerChannel, file_name, platform::OpenMode::kInput, platform::Access::kRead);
 }
 
 void OpenViewerWindow(core::Program& p, const std::string& file_name) {
@@ -155,43 +135,111 @@ void OpenViewerWindow(core::Program& p, const std::string& file_name) {
   platform::SetWindowColors(tk, kYellow, kBlue);
 }
 
-// The text of the window row that shows line `line` (from 1).
-std::string RowText(platform::DosFiles& files, const View& v, int line) {
+bool IsEsc(const std::string& key) { return key.size() == 1 && key[0] == keys::kEsc; }
+
+// An Esc that waits in the keyboard buffer ends a long step; other keys
+// stay there for what comes after it.
+bool EscWaiting(core::Program& p) {
+  if (!p.machine.InputArrived() || !p.machine.KeyBuffered()) return false;
+  if (!IsEsc(p.machine.PeekKey())) return false;
+  p.machine.InKey();
+  return true;
+}
+
+// The loading pass: the start of the file, read before the first page.
+// False when Esc stopped it.
+bool LoadingPass(core::Program& p, View& v) {
+  while (v.index.scanned < kLoadingPassBytes && ScanNextBlock(p.files, kViewerChannel, v.index)) {
+    if (EscWaiting(p)) return false;
+  }
+  return true;
+}
+
+// The pass goes on between keys, for as long as no input waits and the
+// tick has not changed, so the status and the clock keep their pace.
+void ScanBetweenKeys(core::Program& p, View& v) {
+  const std::uint32_t tick = p.machine.Ticks();
+  while (!v.index.Complete() && !p.machine.InputArrived() && p.machine.Ticks() == tick) {
+    ScanNextBlock(p.files, kViewerChannel, v.index);
+  }
+}
+
+std::int64_t PageEnd(const View& v, std::size_t row) {
+  return row + 1 < v.page.size() ? v.page[row + 1] : v.index.length;
+}
+
+// Moves the top to the line starting at `start`, whose number is `line`
+// when known, and finds the lines of the page.
+void SetTop(core::Program& p, View& v, std::int64_t start, std::optional<std::int64_t> line) {
+  v.top = start;
+  v.top_line = line;
+  v.page.clear();
+  if (v.Empty()) return;
+  v.page.push_back(start);
+  const std::vector<std::int64_t> after =
+      StartsAfter(p.files, kViewerChannel, v.index, start, static_cast<std::size_t>(v.height));
+  v.page.insert(v.page.end(), after.begin(), after.end());
+}
+
+std::optional<std::int64_t> Shifted(std::optional<std::int64_t> line, std::int64_t by) {
+  if (!line) return std::nullopt;
+  return *line + by;
+}
+
+// The text of the window row that shows the line from `begin` to `limit`
+// (its end bytes and what follows them lie past the line).
+std::string RowText(platform::DosFiles& files, const View& v, std::int64_t begin,
+                    std::int64_t limit) {
   std::string row(kRowField, ' ');
-  if (line > v.lines) return row;  // the file has ended
-  const auto k = static_cast<std::size_t>(line - 1);
-  const std::int64_t begin = v.table.starts[k];
-  const std::int64_t limit = line < v.lines ? v.table.starts[k + 1] : v.table.length;
-  files.Seek(kViewerChannel, begin);
-  if (files.Read(kViewerChannel, 1)[0] == '\f') return row;
+  if (ReadClamped(files, kViewerChannel, v.index, begin, 1) == "\f") return row;
   const std::int64_t from = begin + v.left - 1;
   if (from >= limit) return row;
-  files.Seek(kViewerChannel, from);
   const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kRowField, limit - from));
-  const std::string bytes = files.Read(kViewerChannel, want);
-  // The read may reach the line's end and the start of the next line.
+  const std::string bytes = ReadClamped(files, kViewerChannel, v.index, from, want);
   const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
   row.replace(0, end, bytes, 0, end);
   return row;
 }
 
+// Every match of the searched text that the row shows stands out.
+void HighlightMatches(core::Program& p, const View& v, int r, const std::string& row) {
+  if (v.pattern.empty()) return;
+  const std::string folded = FoldCase(row.substr(0, kVisibleColumns));
+  const std::string wanted = FoldCase(v.pattern);
+  for (std::size_t at = folded.find(wanted); at != std::string::npos;
+       at = folded.find(wanted, at + wanted.size())) {
+    platform::SetWindowColors(p.toolkit, kBlack, kWhite);
+    platform::SetWindowCursor(p.toolkit, r, static_cast<int>(at) + 1);
+    platform::PrintInWindow(p.toolkit, -platform::kPrintCut, row.substr(at, wanted.size()));
+  }
+  platform::SetWindowColors(p.toolkit, kYellow, kBlue);
+}
+
 void DrawPage(core::Program& p, const View& v) {
   for (int r = 1; r <= v.height; ++r) {
+    const auto k = static_cast<std::size_t>(r - 1);
+    std::string row(kRowField, ' ');
+    if (k < v.page.size()) row = RowText(p.files, v, v.page[k], PageEnd(v, k));
     platform::SetWindowCursor(p.toolkit, r, 1);
-    platform::PrintInWindow(p.toolkit, -platform::kPrintCut, RowText(p.files, v, v.top + r - 1));
+    platform::PrintInWindow(p.toolkit, -platform::kPrintCut, row);
+    HighlightMatches(p, v, r, row);
   }
 }
 
-void DrawStatus(core::Program& p, const View& v) {
+void DrawStatus(core::Program& p, View& v) {
+  if (!v.top_line && !v.Empty() && (v.top < v.index.scanned || v.index.Complete())) {
+    v.top_line = LineNumberAt(p.files, kViewerChannel, v.index, v.top);
+  }
+  // An empty file has no line to stand at the top; until the pass reaches
+  // the end, the count is what it has found so far.
+  const std::string shown = v.Empty() ? "0" : v.top_line ? std::to_string(*v.top_line) : "?";
+  const std::string count = std::to_string(v.index.lines) + (v.index.Complete() ? "" : "+");
   platform::Toolkit& tk = p.toolkit;
-  // An empty file has no line to stand at the top.
-  const int shown = v.lines == 0 ? 0 : v.top;
   platform::SetWindowColors(tk, kYellow, kBlue);
   platform::SetWindowCursor(tk, v.height + 1, kFrameTextCol);
   // The double lines cover what is left of a longer status before it.
   platform::PrintInWindow(tk, -platform::kPrintCut,
-                          " Line " + std::to_string(shown) + " of " + std::to_string(v.lines) +
-                              " " + std::string("═════"_cp437));
+                          " Line " + shown + " of " + count + " " + std::string("═════"_cp437));
   platform::SetWindowColors(tk, kYellow, kBlue);
 }
 
@@ -211,47 +259,103 @@ constexpr FrameHit kFrameHits[] = {
 
 // A button held at (x, y) stands for a key after six ticks, so a held
 // button repeats. The cell is the first reading's; each hit reads the
-// buttons again, and the next test sees that reading. A right button ends
-// the viewer; without a hit the keyboard's `key` stays.
-std::string HeldButtonKey(core::Program& p, int x, int y, int left, int right, std::string key) {
+// buttons again, and the next test sees that reading. A repeat (the button
+// was down at the last pass too) keeps the button it started with for every
+// test: a release read after the first match of a corner must not leave that
+// match standing, or the last repeat of a sideways step would page. A right
+// button ends the viewer; without a hit the keyboard's `key` stays.
+std::string HeldButtonKey(core::Program& p, View& v, int x, int y, int left, int right,
+                          std::string key) {
+  const bool repeat = v.button_held;
   system::WaitTicks(p.clock, kMouseRepeatTicks);
   const int row = y / platform::kMouseUnitsPerCell + 1;
   const int col = x / platform::kMouseUnitsPerCell + 1;
+  int down = left;
   for (const FrameHit& hit : kFrameHits) {
-    if (left == 0 || (hit.on_row ? row : col) != hit.line) continue;
+    if (down == 0 || (hit.on_row ? row : col) != hit.line) continue;
     key = keys::Extended(hit.scan);
     int ignored_x = 0, ignored_y = 0;
     platform::ReadMouseState(p.toolkit, left, right, ignored_x, ignored_y);
+    if (!repeat) down = left;
   }
+  v.button_held = left != 0;
   if (right != 0) key = std::string(1, keys::kEsc);
   return key;
 }
 
-// The next key, from the keyboard or from a button held on the frame.
-// Redraws the status on every pass.
-std::string NextKey(core::Program& p, const View& v) {
+// The next key, from the keyboard or from a button held on the frame, and
+// the wheel's notches. Redraws the status on every pass, and fills the
+// index while nothing else is to be done.
+Input NextInput(core::Program& p, View& v) {
   for (;;) {
     std::string key = p.machine.InKey();
     DrawStatus(p, v);
     int left = 0, right = 0, x = 0, y = 0;
     platform::ReadMouseState(p.toolkit, left, right, x, y);
-    if (left != 0 || right != 0) key = HeldButtonKey(p, x, y, left, right, std::move(key));
-    if (!key.empty()) return key;
+    if (left != 0 || right != 0) {
+      key = HeldButtonKey(p, v, x, y, left, right, std::move(key));
+    } else {
+      v.button_held = false;
+    }
+    const int wheel = platform::ReadMouseWheel(p.toolkit);
+    if (!key.empty() || wheel != 0) return {std::move(key), wheel};
+    if (!v.index.Complete()) ScanBetweenKeys(p, v);
   }
 }
 
-// Moves the view for one key; true when the page is to be drawn again.
-bool ApplyKey(View& v, const std::string& key) {
-  if (!keys::IsExtended(key)) return false;
-  const int top = v.top;
-  const int last_top = std::max(1, v.lines - v.height + 1);
-  switch (static_cast<unsigned char>(key[1])) {
+// --- moving the view -----------------------------------------------------------
+
+bool LineUp(core::Program& p, View& v) {
+  const std::vector<std::int64_t> before = StartsBefore(p.files, kViewerChannel, v.index, v.top, 1);
+  if (before.empty()) return false;
+  SetTop(p, v, before[0], Shifted(v.top_line, -1));
+  return true;
+}
+
+// Unless the last line already stands in the bottom row or above.
+bool LineDown(core::Program& p, View& v) {
+  if (v.page.size() <= static_cast<std::size_t>(v.height)) return false;
+  SetTop(p, v, v.page[1], Shifted(v.top_line, 1));
+  return true;
+}
+
+// The last page: the file's last line in the bottom row, or the first line
+// at the top when the file is shorter than a page.
+void GoToEnd(core::Program& p, View& v) {
+  if (v.Empty()) return;
+  const std::int64_t last = StartsBefore(p.files, kViewerChannel, v.index, v.index.length, 1)[0];
+  const std::vector<std::int64_t> before =
+      StartsBefore(p.files, kViewerChannel, v.index, last, static_cast<std::size_t>(v.height - 1));
+  std::optional<std::int64_t> line;
+  if (v.index.Complete()) line = v.index.lines - static_cast<std::int64_t>(before.size());
+  SetTop(p, v, before.empty() ? last : before.back(), line);
+}
+
+void PageDown(core::Program& p, View& v) {
+  const auto rows = static_cast<std::size_t>(v.height);
+  if (v.page.size() > rows) {
+    SetTop(p, v, v.page[rows], Shifted(v.top_line, v.height));
+  } else {
+    GoToEnd(p, v);
+  }
+}
+
+void PageUp(core::Program& p, View& v) {
+  const std::vector<std::int64_t> before =
+      StartsBefore(p.files, kViewerChannel, v.index, v.top, static_cast<std::size_t>(v.height));
+  if (before.empty()) return;
+  SetTop(p, v, before.back(), Shifted(v.top_line, -static_cast<std::int64_t>(before.size())));
+}
+
+// Moves the view for one key of the design's table; true when the page is
+// to be drawn again.
+bool ApplyExtendedKey(core::Program& p, View& v, int scan) {
+  const std::int64_t top = v.top;
+  switch (scan) {
     case keys::kUp:
-      v.top = std::max(1, v.top - 1);
-      return v.top != top;
+      return LineUp(p, v);
     case keys::kDown:
-      if (v.top + v.height - 1 < v.lines) ++v.top;
-      return v.top != top;
+      return LineDown(p, v);
     case keys::kRight:
       v.left += kColumnStep;
       return true;
@@ -261,29 +365,161 @@ bool ApplyKey(View& v, const std::string& key) {
       return v.left != left;
     }
     case keys::kPgUp:
-      v.top = std::max(1, v.top - v.height);
+      PageUp(p, v);
       return true;
     case keys::kPgDn:
-      v.top += v.height;
-      if (v.top > v.lines) v.top = last_top;
+      PageDown(p, v);
       return v.top != top;
     case keys::kHome:
-      v.top = 1;
+      SetTop(p, v, 0, 1);
       return true;
     case keys::kEnd:
-      v.top = last_top;
+      GoToEnd(p, v);
       return v.top != top;
     default:
       return false;
   }
 }
 
+// The wheel: up to `lines` lines down (up when negative), as Down and Up
+// move.
+bool Scroll(core::Program& p, View& v, int lines) {
+  bool moved = false;
+  for (int i = 0; i < std::abs(lines); ++i) {
+    if (!(lines > 0 ? LineDown(p, v) : LineUp(p, v))) break;
+    moved = true;
+  }
+  return moved;
+}
+
+// --- search ------------------------------------------------------------------------
+
+void PutStatusRow(core::Program& p, const platform::EditLine& line, char lead) {
+  platform::Screen& s = p.machine.screen();
+  const std::uint8_t plain = platform::MakeAttributeByte(kBrightWhite, kBlue);
+  const std::string text = std::string(1, lead) + platform::VisibleText(line, kSearchPromptLength);
+  s.PutText(kStatusRow, 1, text + std::string(80 - text.size(), ' '), plain);
+  // The caret is a reversed cell: the terminal's cursor stays hidden.
+  const int caret = 2 + line.caret - line.scroll;
+  s.Put(kStatusRow, caret, s.At(kStatusRow, caret).ch, platform::MakeAttributeByte(kBlue, kWhite));
+}
+
+// Asks on row 25 for the text to find, after `lead` (/ or ?). Empty when
+// the sysop gave none or withdrew with Esc, or Backspace on an empty field.
+std::string AskSearchText(core::Program& p, char lead) {
+  platform::EditLine line{.max_length = kSearchPromptLength};
+  for (;;) {
+    PutStatusRow(p, line, lead);
+    const std::string key = p.machine.InKey();
+    if (key.empty()) continue;
+    if (key.size() == 1 && key[0] == keys::kEnter) return line.text;
+    if (IsEsc(key) || (key.size() == 1 && key[0] == keys::kBackspace && line.text.empty())) {
+      return {};
+    }
+    platform::ApplyEditKey(line, key, kSearchPromptLength);
+  }
+}
+
+// Shows the line that holds the match at `match` at the top, and its
+// columns from far enough left for the match to be seen.
+void ShowMatch(core::Program& p, View& v, std::int64_t match) {
+  const std::int64_t start = StartOfLineAt(p.files, kViewerChannel, v.index, match);
+  SetTop(p, v, start, std::nullopt);
+  const std::int64_t col = match - start + 1;
+  const auto length = static_cast<std::int64_t>(v.pattern.size());
+  if (col < v.left || col + length - 1 > v.left + kVisibleColumns - 1) {
+    const std::int64_t first = std::max<std::int64_t>(0, col - 1 - kMatchContext);
+    v.left = col + length - 1 <= kVisibleColumns ? 1 : 1 + first / kColumnStep * kColumnStep;
+  }
+}
+
+void ShowMessage(core::Program& p, View& v, std::string_view text) {
+  core::ShowStatus(p, std::string(text));
+  v.message_shown = true;
+}
+
+void ShowKeyHelp(core::Program& p, View& v) {
+  core::ShowStatus(p, std::string(kKeyHelp));
+  v.message_shown = false;
+}
+
+// Finds the searched text after the top line (forwards) or before it;
+// true when the view moved.
+bool Find(core::Program& p, View& v, bool forward) {
+  if (v.pattern.empty() || v.Empty()) return false;
+  if (forward && v.page.size() < 2) {
+    ShowMessage(p, v, kNotFound);
+    return false;
+  }
+  TextSearch search = StartSearch(v.pattern, forward, forward ? v.page[1] : v.top);
+  for (int blocks = 1; !search.done; ++blocks) {
+    SearchNextBlock(p.files, kViewerChannel, v.index, search);
+    if (blocks == kQuietSearchBlocks) {
+      ShowMessage(p, v, kSearching);
+      p.machine.Present();
+    }
+    if (!search.done && EscWaiting(p)) {
+      ShowKeyHelp(p, v);
+      return false;
+    }
+  }
+  if (!search.match) {
+    ShowMessage(p, v, kNotFound);
+    return true;  // the highlights of a new text show on the page as it is
+  }
+  if (v.message_shown) ShowKeyHelp(p, v);
+  ShowMatch(p, v, *search.match);
+  return true;
+}
+
+// The keys of `less` that the design leaves free; true when the page is to
+// be drawn again.
+bool ApplyLessKey(core::Program& p, View& v, char key) {
+  switch (key) {
+    case ' ':
+      return ApplyExtendedKey(p, v, keys::kPgDn);
+    case 'b':
+      return ApplyExtendedKey(p, v, keys::kPgUp);
+    case 'g':
+      return ApplyExtendedKey(p, v, keys::kHome);
+    case 'G':
+      return ApplyExtendedKey(p, v, keys::kEnd);
+    case '/':
+    case '?': {
+      std::string text = AskSearchText(p, key);
+      ShowKeyHelp(p, v);
+      // An empty text looks for the last one again, in this direction.
+      if (!text.empty()) v.pattern = std::move(text);
+      return Find(p, v, key == '/');
+    }
+    case 'n':
+      return Find(p, v, true);
+    case 'N':
+      return Find(p, v, false);
+    default:
+      return false;
+  }
+}
+
+bool Leaves(const std::string& key) { return IsEsc(key) || key == "q"; }
+
 void Page(core::Program& p, View& v) {
+  // Turns of the wheel made before the viewer opened are not for it.
+  platform::ReadMouseWheel(p.toolkit);
+  SetTop(p, v, 0, 1);
   DrawPage(p, v);
   for (;;) {
-    const std::string key = NextKey(p, v);
-    if (key.size() == 1 && key[0] == keys::kEsc) return;
-    if (ApplyKey(v, key)) DrawPage(p, v);
+    const Input in = NextInput(p, v);
+    if (Leaves(in.key)) return;
+    if (v.message_shown && !in.key.empty()) ShowKeyHelp(p, v);
+    bool redraw = false;
+    if (keys::IsExtended(in.key)) {
+      redraw = ApplyExtendedKey(p, v, static_cast<unsigned char>(in.key[1]));
+    } else if (in.key.size() == 1) {
+      redraw = ApplyLessKey(p, v, in.key[0]);
+    }
+    if (in.wheel != 0) redraw = Scroll(p, v, in.wheel * kWheelLines) || redraw;
+    if (redraw) DrawPage(p, v);
   }
 }
 
@@ -296,12 +532,18 @@ void Show(core::Program& p, const std::string& file_name) {
   }
   core::ShowStatusIn(p, "Loading...", {kBrightWhite + platform::kBlink, kBlue});
   OpenViewerWindow(p, file_name);
+  // The sysop sees what goes on before a pass that may take long.
+  p.machine.Present();
   View v;
   v.height = platform::WindowRowCount(p.toolkit, kViewerWindow);
-  p.files.Close(kViewerChannel);
-  p.files.Open(kViewerChannel, file_name, platform::OpenMode::kInput, platform::Access::kRead);
-  v.table = LoadLineTable(p.files, kViewerChannel);
-  v.lines = static_cast<int>(v.table.starts.size());
+  OpenViewedFile(p, file_name);
+  v.index = MakeLineIndex(p.files.Length(kViewerChannel), kLoadBlockSize);
+  if (!LoadingPass(p, v)) {
+    p.files.Close(kViewerChannel);
+    platform::CloseWindow(p.toolkit, kViewerWindow);
+    core::ShowStatus(p, std::string(kKeyHelp));
+    return;
+  }
   core::ShowStatus(p, std::string(kKeyHelp));
   core::AlertBeep(p);
   Page(p, v);
@@ -310,7 +552,7 @@ void Show(core::Program& p, const std::string& file_name) {
 }
 
 // The viewer's own handler: whatever failed, the sysop is told and the
-// caller goes on. The line table is gone with the stack it lived on.
+// caller goes on. The index is gone with the stack it lived on.
 void Fail(core::Program& p, const std::string& file_name, int code) {
   platform::CloseWindow(p.toolkit, kViewerWindow);
   DrawLoadErrorBox(p.machine.screen(), file_name, code);
@@ -328,22 +570,6 @@ std::string BoxedName(std::string_view name) {
 }
 
 }  // namespace
-
-LineTable LoadLineTable(platform::DosFiles& files, int channel, std::size_t block_size) {
-  LineTable table;
-  table.length = files.Length(channel);
-  table.starts.reserve(kMaxViewerLines);
-  block_size = std::max<std::size_t>(block_size, 1);
-  LineScan scan;
-  for (std::int64_t at = 0; at < table.length;) {
-    const auto want =
-        static_cast<std::size_t>(std::min<std::int64_t>(block_size, table.length - at));
-    files.Seek(channel, at);
-    ScanBlock(files.Read(channel, want), at, scan, table);
-    at += static_cast<std::int64_t>(want);
-  }
-  return table;
-}
 
 void DrawLoadErrorBox(platform::Screen& s, std::string_view file_name, int code) {
   const std::uint8_t attr = platform::MakeAttributeByte(kRed, kWhite);

@@ -1,13 +1,20 @@
 // The built-in text viewer: pages through any text file in window 6 with the
-// keyboard and clicks on the frame, keeping only where each line starts and
-// reading the visible lines from the file again for every page.
+// keyboard, clicks on the frame and the mouse wheel, keeping only a sparse
+// index of where lines start and reading the visible lines from the file
+// again for every page.
 //
-// The line start table holds the byte offset of each line, up to 16384
-// lines. A line ends at CR LF, LF or a lone CR, the same rule the file layer's
-// line input follows, and the last line may have no end at all; the table
-// records where each line truly starts, so files written on this host (LF)
-// page as exactly as DOS ones (CR LF). A file of more lines is refused with
-// error 9, as a full table is.
+// A file of any length opens at once: the loading pass reads its first
+// megabyte (Esc stops it and leaves), the first page shows, and the index
+// goes on filling between keys until the status can say how many lines the
+// file has ("Line 12 of 48211+" meanwhile). End reads backwards from the end
+// of the file, so the last page never waits for the pass. "Error = 9" means
+// the index's memory cannot be had.
+//
+// Besides the keys of the design, the viewer takes the keys of `less` that
+// the design leaves free: Space and b page, g and G go to the top and the
+// end, q leaves, / and ? find a text forwards and backwards (case-blind,
+// every match on the page highlighted), n and N find it again. A search
+// reads the file in blocks and Esc stops it.
 //
 // Every byte of the file shows as its CP437 glyph in a screen cell, control
 // characters and escape sequences included: nothing the file holds ever acts
@@ -18,17 +25,16 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "utilities/line_index.h"
 
 namespace lk::core {
 struct Program;
 }
 
 namespace lk::platform {
-class DosFiles;
 class Screen;
 }  // namespace lk::platform
 
@@ -38,29 +44,18 @@ inline constexpr int kViewerWindow = 6;
 // A channel of its own: the file stays open on it while the viewer runs, and
 // the caller's channels are left as they are.
 inline constexpr int kViewerChannel = 30;
-inline constexpr int kMaxViewerLines = 16384;
-// The failure a full line table raises.
-inline constexpr int kLineTableFull = 9;
-// The loading pass reads the file in blocks of this size.
-inline constexpr std::size_t kLoadBlockSize = 256 * 1024;
+// The loading pass reads this much before the first page shows.
+inline constexpr std::int64_t kLoadingPassBytes = 1024 * 1024;
+// Its blocks, small enough that Esc is seen soon on a slow share.
+inline constexpr std::size_t kLoadBlockSize = 64 * 1024;
+// The wheel scrolls this many lines a notch.
+inline constexpr int kWheelLines = 3;
 
 // Shows the file (a DOS path, passed upper-cased) until Esc or a right click.
 void ViewTextFile(core::Program& p, std::string file_name);
 
 // Clears the screen and says the file is missing; leaves the clock off.
 void ReportMissingFile(core::Program& p, std::string file_name);
-
-// Where each line of the file starts, and how long the file was when read.
-struct LineTable {
-  std::vector<std::int64_t> starts;  // starts[k] is the offset of line k + 1
-  std::int64_t length = 0;
-};
-
-// The loading pass over the file open on `channel`: one sequential read in
-// blocks of `block_size` bytes. A line beyond kMaxViewerLines raises
-// kLineTableFull; read failures raise their own code.
-LineTable LoadLineTable(platform::DosFiles& files, int channel,
-                        std::size_t block_size = kLoadBlockSize);
 
 // The viewer's error box, drawn straight onto the screen over rows 9 to 15:
 // "Not Enough Memory" for code 7, otherwise "Error =" and the code.

@@ -185,11 +185,11 @@ TEST_F(InputFloodE2eTest, AMegabytePastedIntoTheViewer) {
   ASSERT_TRUE(s.WaitForText(" of 1000 ")) << s.output();
   const long rss_before = StatusKb(s.pid(), "VmRSS");
   // Text pasted into the viewer: printable bytes, accented letters and raw
-  // high bytes, none of which moves the page.
+  // high bytes, none of which moves the page (the viewer's letter keys,
+  // Space, /, ? and q, are left out).
   std::mt19937 rng(4);
   std::string paste;
-  const std::string text =
-      "the quick brown fox 0123456789 .,;:!?()[]{} \xc3\xa9\xc3\xbc\xe2\x95\x94 ";
+  const std::string text = "THE_LAZY_DWARF_0123456789_.,;:!()[]{}_\xc3\xa9\xc3\xbc\xe2\x95\x94_";
   while (paste.size() < (1u << 20)) {
     paste += text;
     paste += static_cast<char>(0x80 + rng() % 0x40);

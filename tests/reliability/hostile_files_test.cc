@@ -379,8 +379,8 @@ std::string Lines(int count, std::string_view end) {
 }
 
 // Files a caller may have uploaded, paged through from end to end and
-// sideways: the viewer shows them, or refuses a file of too many lines with
-// its error box, and comes back.
+// sideways: the viewer shows them, however many lines they hold, and comes
+// back.
 TEST(HostileViewerFilesTest, BinaryEmptyNulsHugeLinesTooManyLinesAndEscapes) {
   struct Case {
     const char* what;
@@ -393,8 +393,8 @@ TEST(HostileViewerFilesTest, BinaryEmptyNulsHugeLinesTooManyLinesAndEscapes) {
       {"NUL bytes", std::string(4096, '\0'), " Line 1 of 1 "},
       {"a line of two megabytes", std::string(2 << 20, 'x'), " Line 1 of 1 "},
       {"16384 lines", Lines(16384, "\r\n"), " Line 16366 of 16384 "},
-      {"16385 lines", Lines(16385, "\n"), "Error = 9"},
-      {"16385 lone CRs", std::string(16385, '\r'), "Error = 9"},
+      {"16385 lines", Lines(16385, "\n"), " Line 16367 of 16385 "},
+      {"16385 lone CRs", std::string(16385, '\r'), " Line 16367 of 16385 "},
       {"escape sequences",
        Lines(50,
              "\x1b[2J\x1b]0;owned\x07\x1b[?1049l\x1b[?1000h\x9b"

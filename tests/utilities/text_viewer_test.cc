@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/core_session.h"
@@ -42,6 +46,7 @@ constexpr int kStatusRow = 23;
 class SnapshotHost : public platform::HeadlessHost {
  public:
   void Present(platform::Screen& screen) override {
+    if (on_present) std::exchange(on_present, nullptr)();
     latest_ = screen.Cells();
     HeadlessHost::Present(screen);
   }
@@ -52,6 +57,7 @@ class SnapshotHost : public platform::HeadlessHost {
   }
 
   std::vector<platform::CellArray> shots;
+  std::function<void()> on_present;  // called once, at the next Present
 
  private:
   platform::CellArray latest_{};
@@ -142,7 +148,7 @@ std::string Status(const platform::Screen& s, int top, int lines) {
   return s.Text(kStatusRow, 4, static_cast<int>(StatusText(top, lines).size()));
 }
 
-// --- The loading pass -------------------------------------------------------
+// --- The line index -----------------------------------------------------------
 
 struct LoadCase {
   const char* what;
@@ -150,7 +156,17 @@ struct LoadCase {
   std::vector<std::int64_t> starts;
 };
 
-TEST(LineTableTest, EveryLineStartsWhereItTrulyStarts) {
+// The index over the file open on the viewer's channel, filled to the end.
+LineIndex FullIndex(platform::DosFiles& files, std::size_t block) {
+  LineIndex index = MakeLineIndex(files.Length(kViewerChannel), block);
+  while (ScanNextBlock(files, kViewerChannel, index)) {
+  }
+  return index;
+}
+
+// The pass, the walks both ways and the line numbers all find the same
+// starts, whatever the block size.
+TEST(LineIndexTest, EveryLineStartsWhereItTrulyStarts) {
   const std::vector<LoadCase> cases = {
       {"empty", "", {}},
       {"one line without an end", "abc", {0}},
@@ -168,58 +184,90 @@ TEST(LineTableTest, EveryLineStartsWhereItTrulyStarts) {
       {"form feeds are text", "\f\n\fx\n", {0, 2}},
   };
   for (const LoadCase& c : cases) {
-    for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kLoadBlockSize}) {
+    for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kIndexBlockSize}) {
       SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
       testing::HeadlessProgram h;
       h.c.Write("F.TXT", c.bytes);
       h.files.Open(kViewerChannel, "C:\\F.TXT", platform::OpenMode::kInput,
                    platform::Access::kRead);
-      const LineTable table = LoadLineTable(h.files, kViewerChannel, block);
-      EXPECT_EQ(table.starts, c.starts);
-      EXPECT_EQ(table.length, static_cast<std::int64_t>(c.bytes.size()));
-    }
-  }
-}
-
-TEST(LineTableTest, HoldsSixteenThousandThreeHundredEightyFourLinesAndNoMore) {
-  const std::string full = Joined(NumberedLines(kMaxViewerLines), "\n", "\r\n");
-  struct Case {
-    const char* what;
-    std::string bytes;
-    bool fits;
-  };
-  const std::vector<Case> cases = {
-      {"16384 lines", full, true},
-      {"16384 lines, the last without an end", full.substr(0, full.size() - 2), true},
-      {"a 16385th line", full + "x", false},
-      {"a 16385th empty line", full + "\n", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    testing::HeadlessProgram h;
-    h.c.Write("F.TXT", c.bytes);
-    h.files.Open(kViewerChannel, "C:\\F.TXT", platform::OpenMode::kInput, platform::Access::kRead);
-    if (c.fits) {
-      EXPECT_EQ(LoadLineTable(h.files, kViewerChannel).starts.size(), 16384u);
-    } else {
-      try {
-        LoadLineTable(h.files, kViewerChannel);
-        ADD_FAILURE() << "loaded";
-      } catch (const platform::DosError& e) {
-        EXPECT_EQ(e.code(), kLineTableFull);
+      const LineIndex index = FullIndex(h.files, block);
+      EXPECT_EQ(index.lines, static_cast<std::int64_t>(c.starts.size()));
+      EXPECT_EQ(index.length, static_cast<std::int64_t>(c.bytes.size()));
+      if (c.starts.empty()) continue;
+      std::vector<std::int64_t> forward = {0};
+      for (std::int64_t s : StartsAfter(h.files, kViewerChannel, index, 0, 100)) {
+        forward.push_back(s);
+      }
+      EXPECT_EQ(forward, c.starts);
+      std::vector<std::int64_t> backward =
+          StartsBefore(h.files, kViewerChannel, index, index.length, 100);
+      std::reverse(backward.begin(), backward.end());
+      EXPECT_EQ(backward, c.starts);
+      for (std::size_t k = 0; k < c.starts.size(); ++k) {
+        EXPECT_EQ(LineNumberAt(h.files, kViewerChannel, index, c.starts[k]),
+                  static_cast<std::int64_t>(k) + 1);
       }
     }
   }
 }
 
-TEST(LineTableTest, ALineOfMegabytesIsOneLine) {
+// Two million lines: the marks thin out instead of growing, and every line
+// still has its number.
+TEST(LineIndexTest, ItsMemoryStaysFixedHoweverManyLines) {
+  testing::HeadlessProgram h;
+  constexpr int kLines = 2'000'000;
+  std::string text;
+  for (int i = 0; i < kLines; ++i) text += (i % 3 == 0) ? "ab\r\n" : "c\n";
+  h.c.Write("MANY.TXT", text);
+  h.files.Open(kViewerChannel, "C:\\MANY.TXT", platform::OpenMode::kInput, platform::Access::kRead);
+  LineIndex index = MakeLineIndex(h.files.Length(kViewerChannel));
+  const std::size_t capacity = index.marks.capacity();
+  EXPECT_GE(capacity, kMaxIndexMarks);
+  while (ScanNextBlock(h.files, kViewerChannel, index)) {
+    ASSERT_LE(index.marks.size(), kMaxIndexMarks);
+  }
+  EXPECT_EQ(index.lines, kLines);
+  EXPECT_EQ(index.marks.capacity(), capacity);
+  EXPECT_GT(index.spacing, kFirstMarkSpacing);
+  // Every three lines take 8 bytes: "ab\r\n", "c\n", "c\n".
+  const auto start_of = [](std::int64_t k) {
+    return k / 3 * 8 + (k % 3 == 0 ? 0 : 4 + (k % 3 - 1) * 2);
+  };
+  for (std::int64_t k : {std::int64_t{0}, std::int64_t{1}, std::int64_t{2}, std::int64_t{999'999},
+                         std::int64_t{1'048'576}, std::int64_t{kLines - 1}}) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(LineNumberAt(h.files, kViewerChannel, index, start_of(k)), k + 1);
+  }
+  EXPECT_EQ(StartsBefore(h.files, kViewerChannel, index, index.length, 1),
+            std::vector<std::int64_t>{start_of(kLines - 1)});
+}
+
+TEST(LineIndexTest, ALineOfMegabytesIsOneLine) {
   testing::HeadlessProgram h;
   const std::string huge(3 * 1024 * 1024 + 17, 'x');
   h.c.Write("F.TXT", huge + "\r\nshort\n");
   h.files.Open(kViewerChannel, "C:\\F.TXT", platform::OpenMode::kInput, platform::Access::kRead);
-  const LineTable table = LoadLineTable(h.files, kViewerChannel);
-  EXPECT_EQ(table.starts,
-            (std::vector<std::int64_t>{0, static_cast<std::int64_t>(huge.size()) + 2}));
+  const LineIndex index = FullIndex(h.files, kIndexBlockSize);
+  const auto second = static_cast<std::int64_t>(huge.size()) + 2;
+  EXPECT_EQ(index.lines, 2);
+  EXPECT_EQ(StartsAfter(h.files, kViewerChannel, index, 0, 5), std::vector<std::int64_t>{second});
+  EXPECT_EQ(StartsBefore(h.files, kViewerChannel, index, second, 5), std::vector<std::int64_t>{0});
+  EXPECT_EQ(StartOfLineAt(h.files, kViewerChannel, index, second - 3), 0);
+  EXPECT_EQ(LineNumberAt(h.files, kViewerChannel, index, second), 2);
+}
+
+// A line number is known only once the pass has read past the line.
+TEST(LineIndexTest, ALineNumberWaitsForThePass) {
+  testing::HeadlessProgram h;
+  h.c.Write("F.TXT", "one\ntwo\nthree\n");
+  h.files.Open(kViewerChannel, "C:\\F.TXT", platform::OpenMode::kInput, platform::Access::kRead);
+  LineIndex index = MakeLineIndex(h.files.Length(kViewerChannel), 4);
+  EXPECT_EQ(LineNumberAt(h.files, kViewerChannel, index, 0), std::nullopt);
+  ScanNextBlock(h.files, kViewerChannel, index);
+  ScanNextBlock(h.files, kViewerChannel, index);
+  EXPECT_EQ(LineNumberAt(h.files, kViewerChannel, index, 4), 2);
+  EXPECT_EQ(LineNumberAt(h.files, kViewerChannel, index, 8), std::nullopt);
+  EXPECT_FALSE(index.Complete());
 }
 
 // --- The key table ------------------------------------------------------------
@@ -291,14 +339,26 @@ TEST(TextViewerKeysTest, AFileOfOneHundredLines) {
        {"x", std::string(1, keys::kEnter), keys::FunctionKey(1), keys::Extended(keys::kDel)},
        1,
        1},
-      {"after a move", 100, {kPgDn, "q", kDown}, 21, 1},
+      {"after a move", 100, {kPgDn, "z", kDown}, 21, 1},
   });
 }
 
-TEST(TextViewerKeysTest, AFileOfSixteenThousandThreeHundredEightyFourLines) {
+TEST(TextViewerKeysTest, AFileOfMoreLinesThanTheOldTableHeld) {
   RunKeyCases({
-      {"End", kMaxViewerLines, {kEnd}, 16366, 1},
-      {"PgDn and End and Up", kMaxViewerLines, {kPgDn, kEnd, kUp}, 16365, 1},
+      {"16384 lines, End", 16384, {kEnd}, 16366, 1},
+      {"16385 lines, End", 16385, {kEnd}, 16367, 1},
+      {"40000 lines, PgDn and End and Up", 40000, {kPgDn, kEnd, kUp}, 39981, 1},
+  });
+}
+
+TEST(TextViewerKeysTest, TheKeysOfLessWhereTheDesignHasNone) {
+  RunKeyCases({
+      {"Space pages down", 100, {" "}, 20, 1},
+      {"Space at the end shows the last page", 100, {" ", " ", " ", " ", " ", " "}, 82, 1},
+      {"b pages up", 100, {" ", " ", "b"}, 20, 1},
+      {"G goes to the end", 100, {"G"}, 82, 1},
+      {"g goes to the top", 100, {"G", "g"}, 1, 1},
+      {"B and Q are not b and q", 100, {" ", "B", "Q"}, 20, 1},
   });
 }
 
@@ -493,6 +553,43 @@ TEST(TextViewerMouseTest, AHeldButtonRepeatsAboutEverySixTicks) {
   EXPECT_LE(pages, 11) << status;
 }
 
+// A corner is on a frame row and a frame column; held there, only the later
+// match (the sideways step) acts, at every repeat.
+TEST(TextViewerMouseTest, AButtonHeldOnACornerOnlyStepsSideways) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys_before;
+    int row;
+    int col;
+    int top;
+    bool right;  // steps right, else left
+  };
+  const std::vector<Case> cases = {
+      {"bottom left", {kRight, kRight, kRight, kRight}, 23, 1, 1, false},
+      {"top left", {kPgDn, kRight, kRight, kRight, kRight}, 3, 1, 20, false},
+      {"bottom right", {}, 23, 79, 1, true},
+      {"top right", {kPgDn}, 3, 79, 20, true},
+  };
+  const std::vector<std::string> lines = NumberedLines(100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerSession s;
+    s.c.Write("TEXT.TXT", Joined(lines, "\n", "\n"));
+    double at = 1;
+    for (const std::string& k : c.keys_before) s.host.KeyAt(at++, k);
+    s.host.MouseAt(at, c.row, c.col, true, false);
+    s.host.MouseAt(at + 1, c.row, c.col, false, false);
+    s.host.KeyAt(at + 2, kEsc);
+    ViewTextFile(s.p, "C:\\TEXT.TXT");
+    const platform::Screen shot = s.Shot(s.host.shots.size() - 1);
+    EXPECT_EQ(Status(shot, c.top, 100), StatusText(c.top, 100));
+    // A second held is three steps of four columns, from 1 or from 17.
+    const int left = c.right ? 1 + 4 * 3 : 17 - 4 * 3;
+    EXPECT_EQ(PageRows(shot)[0].substr(0, 5), lines[static_cast<std::size_t>(c.top - 1)].substr(
+                                                  static_cast<std::size_t>(left - 1), 5));
+  }
+}
+
 TEST(TextViewerMouseTest, ARightClickAnywhereEndsTheViewer) {
   ViewerSession s;
   s.c.Write("TEXT.TXT", Joined(NumberedLines(100), "\n", "\n"));
@@ -501,6 +598,262 @@ TEST(TextViewerMouseTest, ARightClickAnywhereEndsTheViewer) {
   ViewTextFile(s.p, "C:\\TEXT.TXT");
   EXPECT_FALSE(s.toolkit.windows.slot[kViewerWindow].open);
   EXPECT_FALSE(s.files.IsOpen(kViewerChannel));
+}
+
+// --- Files of any length -----------------------------------------------------
+
+// NumberedLines(99999) is about 2.2 MB: more than the loading pass reads.
+constexpr int kLongFileLines = 99999;
+
+platform::Screen ScreenOf(const platform::CellArray& cells) {
+  platform::Screen s;
+  s.Restore(cells);
+  return s;
+}
+
+TEST(TextViewerLongFileTest, LoadingIsOnTheTerminalBeforeThePass) {
+  ViewerSession s;
+  s.c.Write("TEXT.TXT", Joined(NumberedLines(100), "\n", "\n"));
+  s.host.RecordFrames();
+  s.View("C:\\TEXT.TXT", {});
+  ASSERT_FALSE(s.host.frames().empty());
+  const platform::Screen first = ScreenOf(s.host.frames()[0].cells);
+  EXPECT_TRUE(first.RowText(25).find("Loading...") != std::string::npos) << first.RowText(25);
+  EXPECT_EQ(first.AttrAt(25, 36), MakeAttributeByte(15 + 16, 1));
+  // The window is up, with no page in it yet.
+  EXPECT_EQ(first.Text(3, 4, 23), " View File C:\\TEXT.TXT ");
+  EXPECT_EQ(first.Text(4, 2, 10), std::string(10, ' '));
+}
+
+TEST(TextViewerLongFileTest, TheFirstPageShowsBeforeTheWholeFileIsRead) {
+  ViewerSession s;
+  const std::vector<std::string> lines = NumberedLines(kLongFileLines);
+  s.c.Write("LONG.TXT", Joined(lines, "\r\n", "\r\n"));
+  s.host.RecordFrames();
+  const platform::Screen last = s.View("C:\\LONG.TXT", {});
+  // Some frame shows page 1 while the count is still growing ("of n+").
+  bool partial = false;
+  for (const auto& frame : s.host.frames()) {
+    const platform::Screen f = ScreenOf(frame.cells);
+    const std::string status = f.Text(kStatusRow, 4, 30);
+    if (status.rfind(" Line 1 of ", 0) == 0 && status.find('+') != std::string::npos &&
+        PageRows(f) == ExpectedRows(lines, 1, 1)) {
+      partial = true;
+      EXPECT_LT(std::stoi(status.substr(11)), kLongFileLines) << status;
+    }
+  }
+  EXPECT_TRUE(partial);
+  // Between keys the pass reaches the end, and the status says so.
+  EXPECT_EQ(Status(last, 1, kLongFileLines), StatusText(1, kLongFileLines));
+}
+
+TEST(TextViewerLongFileTest, EndReadsBackwardsAndTheLineNumberFollowsThePass) {
+  ViewerSession s;
+  const std::vector<std::string> lines = NumberedLines(kLongFileLines);
+  s.c.Write("LONG.TXT", Joined(lines, "\n", ""));
+  // End waits before the pass can go on: the last page comes from reading
+  // the end of the file backwards.
+  s.host.Key(kEnd);
+  s.host.KeyAt(1, "x");
+  s.host.KeyAt(2, kEsc);
+  s.host.RecordFrames();
+  ViewTextFile(s.p, "C:\\LONG.TXT");
+  const int last_top = kLongFileLines - kPageRows + 1;
+  bool before_the_count = false;
+  for (const auto& frame : s.host.frames()) {
+    const platform::Screen f = ScreenOf(frame.cells);
+    if (PageRows(f) == ExpectedRows(lines, last_top, 1) &&
+        f.Text(kStatusRow, 4, 11) == " Line ? of ") {
+      before_the_count = true;
+    }
+  }
+  EXPECT_TRUE(before_the_count);
+  const platform::Screen settled = s.Shot(s.host.shots.size() - 1);
+  EXPECT_EQ(PageRows(settled), ExpectedRows(lines, last_top, 1));
+  EXPECT_EQ(Status(settled, last_top, kLongFileLines), StatusText(last_top, kLongFileLines));
+}
+
+TEST(TextViewerLongFileTest, KeysBeforeTheCountKeepTheirLineNumbers) {
+  ViewerSession s;
+  const std::vector<std::string> lines = NumberedLines(kLongFileLines);
+  s.c.Write("LONG.TXT", Joined(lines, "\n", "\n"));
+  for (const std::string& k : {kPgDn, kPgDn, kDown, std::string("b"), kUp}) s.host.Key(k);
+  s.host.KeyAt(1, kEsc);
+  ViewTextFile(s.p, "C:\\LONG.TXT");
+  const platform::Screen settled = s.Shot(s.host.shots.size() - 1);
+  EXPECT_EQ(PageRows(settled), ExpectedRows(lines, 20, 1));
+  EXPECT_EQ(Status(settled, 20, kLongFileLines), StatusText(20, kLongFileLines));
+}
+
+// Esc while the loading pass reads stops it and leaves: no page, no beep,
+// the screen under the window back and the key help on row 25.
+TEST(TextViewerLongFileTest, EscDuringLoadingStopsTheViewer) {
+  ViewerSession s;
+  platform::Screen& sc = s.machine.screen();
+  sc.Fill(1, 1, 24, 80, 0xB0, MakeAttributeByte(7, 1));
+  const platform::CellArray before = sc.Cells();
+  s.c.Write("LONG.TXT", Joined(NumberedLines(kLongFileLines), "\n", "\n"));
+  s.host.ClearTones();
+  s.host.Key(kEsc);
+  ViewTextFile(s.p, "C:\\LONG.TXT");
+  EXPECT_TRUE(s.host.tones().empty());
+  EXPECT_FALSE(s.toolkit.windows.slot[kViewerWindow].open);
+  EXPECT_FALSE(s.files.IsOpen(kViewerChannel));
+  for (int row = 1; row <= 24; ++row) {
+    ASSERT_EQ(sc.RowText(row), ScreenOf(before).RowText(row)) << row;
+  }
+  EXPECT_NE(sc.RowText(25).find("Control Keys"), std::string::npos);
+}
+
+// --- Search -------------------------------------------------------------------
+
+// Lines 1..100, with a word in a few of them.
+std::vector<std::string> SearchLines() {
+  std::vector<std::string> lines = NumberedLines(100);
+  lines[29] += " a Needle here";                           // line 30
+  lines[59] += " and NEEDLE there, needle again";          // line 60
+  lines[89] = std::string(100, '.') + "needle far right";  // line 90
+  return lines;
+}
+
+std::vector<std::string> Typed(char lead, std::string_view text) {
+  std::vector<std::string> keys = {std::string(1, lead)};
+  for (char c : text) keys.emplace_back(1, c);
+  keys.emplace_back(1, keys::kEnter);
+  return keys;
+}
+
+std::vector<std::string> Then(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(TextViewerSearchTest, FindsForwardsBackwardsAndAgain) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    int top;
+    int left;
+  };
+  const std::vector<std::string> slash = Typed('/', "needle");
+  const std::vector<Case> cases = {
+      {"/ finds the next line holding it", slash, 30, 1},
+      {"case-blind", Typed('/', "nEEdle"), 30, 1},
+      {"n finds the next", Then(slash, {"n"}), 60, 1},
+      {"a match far right shows its columns", Then(slash, {"n", "n"}), 90, 81},
+      {"N goes back", Then(slash, {"n", "n", "N"}), 60, 1},
+      {"? searches backwards", Then({"G"}, Typed('?', "needle")), 60, 1},
+      {"after the last match nothing moves", Then(slash, {"n", "n", "n"}), 90, 81},
+      {"the search starts below the top line", Then(slash, {"N", "N"}), 30, 1},
+      {"Esc in the prompt searches nothing", {"/", "n", std::string(1, keys::kEsc), kDown}, 2, 1},
+      {"an empty text searches nothing", {"/", std::string(1, keys::kEnter)}, 1, 1},
+      {"an empty text repeats the last", Then(slash, Typed('/', "")), 60, 1},
+  };
+  const std::vector<std::string> lines = SearchLines();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerSession s;
+    s.c.Write("TEXT.TXT", Joined(lines, "\r\n", "\r\n"));
+    const platform::Screen shot = s.View("C:\\TEXT.TXT", c.keys);
+    EXPECT_EQ(PageRows(shot), ExpectedRows(lines, c.top, c.left));
+    EXPECT_EQ(Status(shot, c.top, 100), StatusText(c.top, 100));
+  }
+}
+
+TEST(TextViewerSearchTest, EveryMatchOnThePageStandsOut) {
+  ViewerSession s;
+  const std::vector<std::string> lines = SearchLines();
+  s.c.Write("TEXT.TXT", Joined(lines, "\n", "\n"));
+  const platform::Screen shot = s.View("C:\\TEXT.TXT", Then(Typed('/', "needle"), {"n"}));
+  const std::uint8_t plain = MakeAttributeByte(14, 1);
+  const std::uint8_t marked = MakeAttributeByte(0, 7);
+  // Line 60 at the top: "Line 00060 of the file and NEEDLE there, needle again".
+  const std::string& line = lines[59];
+  for (std::size_t at : {line.find("NEEDLE"), line.find("needle")}) {
+    for (std::size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(shot.AttrAt(kFirstPageRow, kInnerCol + static_cast<int>(at + i)), marked) << at + i;
+    }
+    EXPECT_EQ(shot.AttrAt(kFirstPageRow, kInnerCol + static_cast<int>(at) - 1), plain);
+  }
+  EXPECT_EQ(shot.AttrAt(kFirstPageRow + 1, kInnerCol), plain);
+}
+
+TEST(TextViewerSearchTest, PatternNotFoundUntilTheNextKey) {
+  ViewerSession s;
+  const std::vector<std::string> lines = SearchLines();
+  s.c.Write("TEXT.TXT", Joined(lines, "\n", "\n"));
+  s.View("C:\\TEXT.TXT", Then(Typed('/', "haystack"), {kDown}));
+  const std::size_t n = s.host.shots.size();
+  ASSERT_GE(n, 3u);
+  const platform::Screen missed = s.Shot(n - 2);  // when Down arrived
+  EXPECT_NE(missed.RowText(25).find("Pattern not found"), std::string::npos);
+  EXPECT_EQ(PageRows(missed), ExpectedRows(lines, 1, 1));
+  const platform::Screen after = s.Shot(n - 1);
+  EXPECT_NE(after.RowText(25).find("Control Keys"), std::string::npos);
+  EXPECT_EQ(PageRows(after), ExpectedRows(lines, 2, 1));
+}
+
+// A search through megabytes reads in blocks and looks for Esc between
+// them: the Esc typed right after the text stops it where it stands.
+TEST(TextViewerSearchTest, EscStopsALongSearch) {
+  ViewerSession s;
+  const std::vector<std::string> lines = NumberedLines(kLongFileLines);
+  s.c.Write("LONG.TXT", Joined(lines, "\n", "\n"));
+  s.host.KeyAt(1, "/");
+  s.host.KeyAt(1, "z");
+  s.host.KeyAt(1, std::string(1, keys::kEnter));
+  s.host.KeyAt(1, kEsc);
+  s.host.KeyAt(2, kDown);
+  s.host.KeyAt(3, kEsc);
+  ViewTextFile(s.p, "C:\\LONG.TXT");
+  const platform::Screen shot = s.Shot(s.host.shots.size() - 1);
+  EXPECT_EQ(shot.RowText(25).find("Pattern not found"), std::string::npos);
+  EXPECT_NE(shot.RowText(25).find("Control Keys"), std::string::npos);
+  EXPECT_EQ(PageRows(shot), ExpectedRows(lines, 2, 1));
+}
+
+// --- The mouse wheel ------------------------------------------------------------
+
+TEST(TextViewerMouseTest, TheWheelScrollsThreeLinesANotch) {
+  struct Case {
+    const char* what;
+    std::vector<int> notches;
+    std::vector<std::string> keys_before;
+    int top;
+  };
+  const std::vector<Case> cases = {
+      {"one notch down", {1}, {}, 4},
+      {"two notches at once", {2}, {}, 7},
+      {"down and up", {1, 1, -1}, {}, 4},
+      {"up at the top stays", {-1}, {}, 1},
+      {"up from line 2 stops at 1", {-1}, {kDown}, 1},
+      {"down at the end stops like Down", {1}, {kEnd, kUp}, 82},
+  };
+  const std::vector<std::string> lines = NumberedLines(100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerSession s;
+    s.c.Write("TEXT.TXT", Joined(lines, "\n", "\n"));
+    double at = 1;
+    for (const std::string& k : c.keys_before) s.host.KeyAt(at++, k);
+    for (int n : c.notches) s.host.WheelAt(at++, n);
+    s.host.KeyAt(at, kEsc);
+    ViewTextFile(s.p, "C:\\TEXT.TXT");
+    const platform::Screen shot = s.Shot(s.host.shots.size() - 1);
+    EXPECT_EQ(PageRows(shot), ExpectedRows(lines, c.top, 1));
+    EXPECT_EQ(Status(shot, c.top, 100), StatusText(c.top, 100));
+  }
+}
+
+TEST(TextViewerMouseTest, TurnsMadeBeforeTheViewerOpenedAreNotItsOwn) {
+  ViewerSession s;
+  const std::vector<std::string> lines = NumberedLines(100);
+  s.c.Write("TEXT.TXT", Joined(lines, "\n", "\n"));
+  s.host.Wheel(5);
+  s.machine.InputArrived();  // taken while another screen stood
+  s.host.KeyAt(1, kEsc);
+  ViewTextFile(s.p, "C:\\TEXT.TXT");
+  EXPECT_EQ(PageRows(s.Shot(s.host.shots.size() - 1)), ExpectedRows(lines, 1, 1));
 }
 
 // --- Failures ---------------------------------------------------------------
@@ -549,27 +902,41 @@ TEST(TextViewerTest, ALongHostPathIsNoMissingFile) {
   EXPECT_EQ(PageRows(shot)[1], "two");
 }
 
-TEST(TextViewerTest, MoreThanSixteenThousandThreeHundredEightyFourLinesIsError9) {
+TEST(TextViewerTest, MoreLinesThanTheOldTableHeldOpen) {
   for (const char* eol : {"\r\n", "\n"}) {
     SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
     ViewerSession s;
-    s.c.Write("BIG.TXT", Joined(NumberedLines(kMaxViewerLines + 1), eol, eol));
-    s.host.ClearTones();
-    ViewTextFile(s.p, "C:\\BIG.TXT");
-    platform::Screen& sc = s.machine.screen();
-    EXPECT_EQ(sc.Text(9, 37, 8), " Error! ");
-    EXPECT_EQ(sc.Text(10, 11, 19), "Error Loading File:");
-    EXPECT_EQ(sc.Text(11, 11, 17), "File = C:\\BIG.TXT");
-    EXPECT_EQ(sc.Text(13, 11, 10), "Error = 9 ");
-    EXPECT_FALSE(s.toolkit.windows.slot[kViewerWindow].open);
-    EXPECT_FALSE(s.files.IsOpen(kViewerChannel));
-    // The beep, then the press-any-key prompt with its own beep; the prompt
-    // ends on its own and blanks the status row.
-    ASSERT_EQ(s.host.tones().size(), 2u);
-    EXPECT_EQ(s.host.tones()[0].hertz, 440);
-    EXPECT_EQ(sc.RowText(25), std::string(80, ' '));
-    EXPECT_GE(s.host.Elapsed(), 45 / platform::kTicksPerSecond);
+    const std::vector<std::string> lines = NumberedLines(16385);
+    s.c.Write("BIG.TXT", Joined(lines, eol, eol));
+    const platform::Screen shot = s.View("C:\\BIG.TXT", {});
+    EXPECT_EQ(Status(shot, 1, 16385), StatusText(1, 16385));
+    EXPECT_EQ(PageRows(shot), ExpectedRows(lines, 1, 1));
+    EXPECT_FALSE(shot.Find(" Error! "));
   }
+}
+
+// Another node removes the file after the viewer found it and before it
+// opens: the error box, the beep and the press-any-key prompt, and the
+// caller goes on.
+TEST(TextViewerTest, AFileThatCannotBeOpenedShowsTheErrorBox) {
+  ViewerSession s;
+  s.c.Write("GONE.TXT", "one\ntwo\n");
+  s.host.on_present = [&] { std::filesystem::remove(s.c.PathOf("GONE.TXT")); };
+  s.host.ClearTones();
+  ViewTextFile(s.p, "C:\\GONE.TXT");
+  platform::Screen& sc = s.machine.screen();
+  EXPECT_EQ(sc.Text(9, 37, 8), " Error! ");
+  EXPECT_EQ(sc.Text(10, 11, 19), "Error Loading File:");
+  EXPECT_EQ(sc.Text(11, 11, 18), "File = C:\\GONE.TXT");
+  EXPECT_EQ(sc.Text(13, 11, 11), "Error = 53 ");
+  EXPECT_FALSE(s.toolkit.windows.slot[kViewerWindow].open);
+  EXPECT_FALSE(s.files.IsOpen(kViewerChannel));
+  // The beep, then the press-any-key prompt with its own beep; the prompt
+  // ends on its own and blanks the status row.
+  ASSERT_EQ(s.host.tones().size(), 2u);
+  EXPECT_EQ(s.host.tones()[0].hertz, 440);
+  EXPECT_EQ(sc.RowText(25), std::string(80, ' '));
+  EXPECT_GE(s.host.Elapsed(), 45 / platform::kTicksPerSecond);
 }
 
 TEST(TextViewerTest, ErrorBoxTexts) {
@@ -579,7 +946,7 @@ TEST(TextViewerTest, ErrorBoxTexts) {
   };
   const std::vector<Case> cases = {
       {platform::dos_code::kOutOfMemory, "Not Enough Memory"},
-      {kLineTableFull, "Error = 9"},
+      {kIndexUnavailable, "Error = 9"},
       {platform::dos_code::kDeviceIo, "Error = 57"},
   };
   for (const Case& c : cases) {

@@ -5,7 +5,7 @@
 //       The title screen, then the viewer on the file; after the viewer
 //       returns, any key ends. LANTKIT and LANTKIT_DRIVES as for the program.
 //   lk_view_file --load DOSNAME [TIMES]
-//       Only the viewer's loading pass, TIMES times (default 1), without a
+//       Only the viewer's pass over the whole file, TIMES times (default 1), without a
 //       screen; prints the line count, or the failure code and exits with it.
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +40,11 @@ int Load(const lk::platform::DriveMap& drives, const std::string& name, int time
     for (int i = 0; i < times; ++i) {
       files.Open(lk::utilities::kViewerChannel, name, lk::platform::OpenMode::kInput,
                  lk::platform::Access::kRead);
-      lines = lk::utilities::LoadLineTable(files, lk::utilities::kViewerChannel).starts.size();
+      lk::utilities::LineIndex index = lk::utilities::MakeLineIndex(
+          files.Length(lk::utilities::kViewerChannel), lk::utilities::kLoadBlockSize);
+      while (lk::utilities::ScanNextBlock(files, lk::utilities::kViewerChannel, index)) {
+      }
+      lines = static_cast<std::size_t>(index.lines);
       files.Close(lk::utilities::kViewerChannel);
     }
     std::printf("%zu\n", lines);

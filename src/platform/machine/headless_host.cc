@@ -81,6 +81,14 @@ void HeadlessHost::RightClick(int row, int col) {
   Mouse(row, col, false, false);
 }
 
+void HeadlessHost::Wheel(int notches) {
+  script_.push_back({std::nullopt, {{}, std::nullopt, notches}});
+}
+
+void HeadlessHost::WheelAt(double at, int notches) {
+  script_.push_back({start_us_ + std::llround(at * 1e6), {{}, std::nullopt, notches}});
+}
+
 void HeadlessHost::Present(Screen& screen) {
   ++presents_;
   if (record_frames_ && (frames_.empty() || frames_.back().cells != screen.Cells())) {

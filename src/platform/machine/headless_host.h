@@ -45,6 +45,8 @@ class HeadlessHost : public Host {
   void MouseAt(double at, int row, int col, bool left = false, bool right = false);
   void Click(int row, int col);       // press and release of the left button
   void RightClick(int row, int col);  // press and release of the right button
+  void Wheel(int notches);            // down positive
+  void WheelAt(double at, int notches);
   bool ScriptDone() const { return script_.empty(); }
 
   void SetIdleLimit(double seconds) { idle_limit_ = seconds; }

@@ -29,10 +29,12 @@ struct MouseState {
   friend bool operator==(const MouseState&, const MouseState&) = default;
 };
 
-// One unit of input: a key in DOS form, or a new mouse state.
+// One unit of input: a key in DOS form, a new mouse state, or notches of the
+// mouse wheel (towards the sysop, scrolling down, positive).
 struct InputEvent {
   std::string key;
   std::optional<MouseState> mouse;
+  int wheel = 0;
 };
 
 class Host {

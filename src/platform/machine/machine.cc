@@ -90,6 +90,7 @@ void Machine::Take(std::vector<InputEvent>& events) {
       }
     }
     if (!e.key.empty() && keys_.size() < kKeyBufferSize) keys_.push_back(std::move(e.key));
+    wheel_ += e.wheel;
   }
   events.clear();
 }
@@ -134,7 +135,7 @@ bool Machine::AtRestUnderHint() const {
   // A waiting key or a held button is input the loop has still to act on;
   // a count below the one the hint was given at means a new day began.
   return wake_hint_ && keys_.empty() && mouse_changes_.empty() && !mouse_.left && !mouse_.right &&
-         last_tick_ >= hint_given_at_;
+         wheel_ == 0 && last_tick_ >= hint_given_at_;
 }
 
 void Machine::Rest() {
@@ -182,7 +183,8 @@ std::uint32_t Machine::Sleep(std::uint32_t ticks, bool until_input) {
 
 void Machine::Poll(PollKind kind) {
   Pump(0);
-  const bool pending = kind == PollKind::kKey ? !keys_.empty() : !mouse_changes_.empty();
+  const bool pending =
+      kind == PollKind::kKey ? !keys_.empty() : !mouse_changes_.empty() || wheel_ != 0;
   if (pending) return;
   if (AtRestUnderHint()) {
     Rest();
@@ -222,9 +224,21 @@ MouseState Machine::PollMouse() {
   return mouse_;
 }
 
+int Machine::TakeWheel() {
+  const int notches = wheel_;
+  wheel_ = 0;
+  return notches;
+}
+
+bool Machine::InputArrived() {
+  Pump(0);
+  return !keys_.empty() || !mouse_changes_.empty() || wheel_ != 0;
+}
+
 void Machine::ResetMouse() {
   mouse_changes_.clear();
   mouse_ = MouseState{};
+  wheel_ = 0;
   mouse_shown_ = 0;
 }
 

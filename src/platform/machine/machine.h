@@ -98,6 +98,17 @@ class Machine {
   void ShowMouse() { mouse_shown_ = 1; }
   void HideMouse() { mouse_shown_ = 0; }
   void ResetMouse();
+  // The wheel's notches since the last call (down positive), as a wheel
+  // mouse driver counts them; screens that scroll read it where they read
+  // the buttons.
+  int TakeWheel();
+
+  // Takes the input that has arrived, without waiting or idling, and says
+  // whether any waits to be read: for a long step that looks between its
+  // blocks whether to stop.
+  bool InputArrived();
+  // Whether a key is in the buffer, looking no further.
+  bool KeyBuffered() const { return !keys_.empty(); }
 
   // Time of day.
   WallTime Now() { return host_.Now(); }
@@ -180,6 +191,7 @@ class Machine {
   std::deque<MouseState> mouse_changes_;
   MouseState mouse_;
   int mouse_shown_ = 0;
+  int wheel_ = 0;
   std::function<void()> tick_handler_;
   std::function<std::uint32_t()> ticks_until_work_;
   std::uint32_t last_tick_ = 0;

@@ -29,6 +29,12 @@ constexpr std::array<ModifiedScan, kF11 + 2> kModifiedScans = {{
     {133, 135, 137, 139}, {134, 136, 138, 140},
 }};
 
+// Mouse report codes: Shift, Alt and Ctrl add these bits; the wheel's two
+// directions are buttons 64 and 65.
+constexpr int kMouseModifiers = 4 | 8 | 16;
+constexpr int kWheelUp = 64;
+constexpr int kWheelDown = 65;
+
 // "CSI n ~" keys by their number n.
 struct TildeKey {
   int number;
@@ -318,7 +324,7 @@ KeyDecoder::Step KeyDecoder::X10Mouse(std::string_view buf) {
   Step done = Done(6);
   if (code >= 0 && col > 0 && row > 0) {
     // X10 reports every release as button 3, without saying which.
-    const bool release = (code & 3) == 3 && !(code & 32);
+    const bool release = (code & 3) == 3 && !(code & (32 | 64));
     if (release) {
       left_ = false;
       right_ = false;
@@ -331,7 +337,14 @@ KeyDecoder::Step KeyDecoder::X10Mouse(std::string_view buf) {
 }
 
 std::optional<InputEvent> KeyDecoder::Mouse(int code, int col, int row, bool release) {
-  if (col <= 0 || row <= 0 || (code & 64)) return std::nullopt;  // the wheel is not a button
+  if (col <= 0 || row <= 0) return std::nullopt;
+  if (code & 64) {
+    // Buttons 64 and 65 are the wheel turned up and down, whatever Shift,
+    // Alt or Ctrl add; 66 and 67 (sideways) and motion mean nothing here.
+    const int wheel = code & ~kMouseModifiers;
+    if (release || (wheel != kWheelUp && wheel != kWheelDown)) return std::nullopt;
+    return InputEvent{{}, std::nullopt, wheel == kWheelUp ? -1 : 1};
+  }
   const int button = code & 3;
   if (code & 32) {
     // Motion with no button held corrects a release that went missing.

@@ -47,6 +47,8 @@ void ReadMouseState(Toolkit& tk, int& left, int& right, int& x, int& y) {
   y = (m.row - 1) * kMouseUnitsPerCell;
 }
 
+int ReadMouseWheel(Toolkit& tk) { return tk.machine.TakeWheel(); }
+
 void ShowMouse(Toolkit& tk) { tk.machine.ShowMouse(); }
 void HideMouse(Toolkit& tk) { tk.machine.HideMouse(); }
 

@@ -25,6 +25,10 @@ struct MouseRecord {
 void PollMouse(Toolkit& tk, int& row, int& col, int& left, int& right);
 // The same in driver units: x = (column - 1) * 8, y = (row - 1) * 8.
 void ReadMouseState(Toolkit& tk, int& left, int& right, int& x, int& y);
+// The wheel's notches since the last reading, down positive. A screen that
+// scrolls reads it once as it opens, so that turns made before it are not
+// taken as its own.
+int ReadMouseWheel(Toolkit& tk);
 void ShowMouse(Toolkit& tk);
 void HideMouse(Toolkit& tk);
 void ResetMouse(Toolkit& tk);

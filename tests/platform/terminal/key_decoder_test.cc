@@ -27,6 +27,7 @@ std::string Describe(const InputEvent& e) {
     return "M " + std::to_string(m.row) + "," + std::to_string(m.col) + " " + (m.left ? "L" : "-") +
            (m.right ? "R" : "-");
   }
+  if (e.wheel != 0) return "W " + std::to_string(e.wheel);
   if (keys::IsExtended(e.key)) return "0;" + std::to_string(static_cast<unsigned char>(e.key[1]));
   std::string out;
   for (char c : e.key)
@@ -216,12 +217,18 @@ TEST(KeyDecoderTest, MouseReports) {
       {"motion with no button clears a lost release",
        {{0, "\x1b[<0;3;3M\x1b[<35;4;3M"}},
        {"M 3,3 L-", "M 3,4 --"}},
-      {"wheel ignored", {{0, "\x1b[<64;5;5M\x1b[<65;5;5M"}}, {}},
+      {"sgr wheel up and down", {{0, "\x1b[<64;5;5M\x1b[<65;5;5M"}}, {"W -1", "W 1"}},
+      {"sgr wheel with Shift, Alt or Ctrl", {{0, "\x1b[<68;5;5M\x1b[<89;5;5M"}}, {"W -1", "W 1"}},
+      {"sideways wheel ignored", {{0, "\x1b[<66;5;5M\x1b[<67;5;5M"}}, {}},
+      {"a wheel release is no notch", {{0, "\x1b[<65;5;5m"}}, {}},
+      {"a notch leaves a held button held",
+       {{0, "\x1b[<0;3;3M\x1b[<65;3;3M\x1b[<0;3;3m"}},
+       {"M 3,3 L-", "W 1", "M 3,3 --"}},
       {"middle ignored", {{0, "\x1b[<1;5;5M"}}, {}},
       {"x10 press and release", {{0, "\x1b[M *%\x1b[M#*%"}}, {"M 5,10 L-", "M 5,10 --"}},
       {"x10 motion", {{0, "\x1b[MC!!"}}, {"M 1,1 --"}},
       {"x10 in pieces", {{0, "\x1b[M "}, {0.005, "*%"}}, {"M 5,10 L-"}},
-      {"x10 wheel", {{0, "\x1b[M`!!"}}, {}},
+      {"x10 wheel", {{0, "\x1b[M`!!\x1b[Ma!!"}}, {"W -1", "W 1"}},
       {"sgr with modifiers", {{0, "\x1b[<16;2;2M"}}, {"M 2,2 L-"}},
   });
 }
