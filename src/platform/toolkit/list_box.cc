@@ -238,6 +238,8 @@ struct ListBox {
   }
 
   int OnMouse(const MouseState& m) {
+    // The wheel moves the selection a notch an item, wherever the focus is.
+    if (const int notches = ReadMouseWheel(tk); notches != 0) Select(selected + notches);
     const bool was_down = std::exchange(left_down, m.left);
     if (m.left && !was_down) return OnPress(m);
     if (!m.left && was_down) return OnRelease(m);
@@ -247,6 +249,7 @@ struct ListBox {
 
   int Run() {
     left_down = tk.mouse.last.left;
+    ReadMouseWheel(tk);  // turns made before the list opened are not for it
     Draw();
     return AwaitAnswer(tk, *this);
   }

@@ -1,6 +1,7 @@
 #include "platform/toolkit/pull_down.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/machine/keys.h"
 #include "platform/toolkit/box_drawing.h"
@@ -251,8 +252,27 @@ struct PullDown {
     return false;
   }
 
+  // The wheel moves the cursor a notch a choosable item, and stops at the
+  // first and the last instead of going round as Up and Down do.
+  void OnWheel(int notches) {
+    const int n = static_cast<int>(drop.items.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i) {
+      if (drop.items[static_cast<std::size_t>(i)] == cursor) at = i;
+    }
+    if (at < 0 || notches == 0) return;
+    const int step = notches < 0 ? -1 : 1;
+    for (int left = std::abs(notches), i = at + step; left > 0 && i >= 0 && i < n; i += step) {
+      const int item = drop.items[static_cast<std::size_t>(i)];
+      if (!M().item[item].Choosable()) continue;
+      MoveCursorTo(item);
+      --left;
+    }
+  }
+
   bool Run(int first_menu) {
     left_down = tk.mouse.last.left;
+    ReadMouseWheel(tk);  // turns made before the menu opened are not for it
     Open(first_menu);
     bool chosen = false;
     while (true) {
@@ -262,6 +282,7 @@ struct PullDown {
         continue;
       }
       if (OnMouse(ReadMouse(tk), chosen)) return chosen;
+      OnWheel(ReadMouseWheel(tk));
     }
   }
 };

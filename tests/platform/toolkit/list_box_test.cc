@@ -240,6 +240,33 @@ TEST_F(ListBoxTest, TrackPressAndDragJumpThere) {
   EXPECT_EQ(Show(Numbered(300)), 1 + 4 * 299 / 9);
 }
 
+// A notch an item, held within the list and scrolling it; turns made
+// before the list opened are not its own.
+TEST_F(ListBoxTest, TheWheelMovesTheSelection) {
+  struct Case {
+    const char* what;
+    std::vector<int> notches;
+    int chosen;
+    std::string first_shown;
+  };
+  const std::vector<Case> cases = {
+      {"one down", {1}, 2, "Item 1"},
+      {"down, down, up", {1, 1, -1}, 2, "Item 1"},
+      {"up at the first stays", {-1}, 1, "Item 1"},
+      {"fifteen down scrolls", {5, 5, 5}, 16, "Item 5"},
+      {"past the last stays", {30}, 20, "Item 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.Wheel(7);
+    machine.InputArrived();
+    for (int n : c.notches) host.WheelAt(at += 0.2, n);
+    Keys({"\r"});
+    EXPECT_EQ(Show(Numbered(20)), c.chosen);
+    EXPECT_EQ(Shown(1), c.first_shown);
+  }
+}
+
 TEST_F(ListBoxTest, WidthIsHeldWithinItsLimits) {
   int col1 = 0, col2 = 0;
   machine.SetTickHandler([&] {

@@ -216,6 +216,33 @@ TEST_F(MenuTest, AltLetterOpensAndArrowsChoose) {
   EXPECT_EQ(Choose(), std::make_pair(3, 2));
 }
 
+// A notch a choosable item; the wheel stops at the ends instead of going
+// round. Turns made before the menu opened are not its own.
+TEST_F(MenuTest, TheWheelMovesThePullDownCursor) {
+  struct Case {
+    const char* what;
+    std::string open;
+    std::vector<int> notches;
+    std::pair<int, int> chosen;
+  };
+  const std::vector<Case> cases = {
+      {"two notches down", keys::AltLetter('u'), {2}, {2, 3}},
+      {"down and back up", keys::AltLetter('u'), {1, 1, -1}, {2, 2}},
+      {"up from the first stays", keys::AltLetter('u'), {-1}, {2, 1}},
+      {"past the separator", keys::AltLetter('a'), {1}, {1, 3}},
+      {"down past the last stays", keys::AltLetter('h'), {9}, {3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.Wheel(4);
+    machine.InputArrived();
+    Keys({c.open});
+    for (int n : c.notches) host.WheelAt(at += 0.2, n);
+    Keys({"\r"});
+    EXPECT_EQ(Choose(), c.chosen);
+  }
+}
+
 TEST_F(MenuTest, AccessLettersInsideAnOpenMenu) {
   Keys({keys::AltLetter('u'), "T"});
   EXPECT_EQ(Choose(), std::make_pair(2, 2));
