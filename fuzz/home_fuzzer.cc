@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/helpers.h"
-#include "config/home.h"
+#include "files/home.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/dos/dos_path.h"
 

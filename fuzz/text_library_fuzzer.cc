@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "base/text_library.h"
-#include "config/text_library_open.h"
 #include "core/help_screens.h"
-#include "core/title_screen.h"
+#include "files/text_library_open.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/machine/keys.h"
+#include "screens/title_screen.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <string_view>
 
 #include "base/program.h"
-#include "config/home.h"
-#include "config/options_file.h"
+#include "files/home.h"
+#include "files/options_file.h"
 #include "platform/machine/colors.h"
 #include "platform/toolkit/toolkit.h"
+#include "screens/status_prompts.h"
 
 namespace lk::config {
 
@@ -119,7 +120,7 @@ void ShowConfigStatus(core::Program& p) {
   const OptionFlags flags = LoadOptions(p);
   FindHome(p);
   FillWindow(p, flags);
-  p.actions.wait_for_page_key(p);
+  core::WaitForPageKey(p);
   platform::CloseWindow(tk, kStatusWindow);
 }
 

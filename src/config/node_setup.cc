@@ -12,15 +12,16 @@
 #include "base/program.h"
 #include "base/status_line.h"
 #include "base/text_library.h"
-#include "config/home.h"
 #include "config/number_entry.h"
-#include "config/options_file.h"
-#include "config/text_library_open.h"
 #include "config/value_prompt.h"
 #include "errors/error_trap.h"
+#include "files/home.h"
+#include "files/options_file.h"
+#include "files/text_library_open.h"
 #include "platform/dos/dos_path.h"
 #include "platform/machine/colors.h"
 #include "platform/toolkit/toolkit.h"
+#include "screens/title_screen.h"
 #include "system/clock.h"
 
 namespace lk::config {
@@ -325,12 +326,12 @@ NodeFileAtStart OpenNodeFile(core::Program& p) {
 }
 
 void Run(core::Program& p) {
-  p.actions.paint_title_screen(p);
+  core::PaintTitleScreen(p);
   Setup s{p};
   const OptionFlags loaded = LoadOptions(p);
   for (OptionFlag flag : kAnsweredFlags) s.answer[flag] = loaded[flag];
   const NodeFileAtStart file = OpenNodeFile(p);
-  p.actions.paint_title_screen(p);
+  core::PaintTitleScreen(p);
   OpenTextLibrary(p);
   if (!NodeLoop(p, file) || !CommonQuestions(s)) {
     Abort(p);

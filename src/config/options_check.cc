@@ -9,17 +9,18 @@
 #include "base/program.h"
 #include "base/status_line.h"
 #include "base/text_library.h"
-#include "config/home.h"
 #include "config/node_setup.h"
-#include "config/options_file.h"
 #include "config/settings.h"
-#include "config/text_library_open.h"
 #include "config/value_prompt.h"
 #include "errors/error_trap.h"
+#include "files/home.h"
+#include "files/options_file.h"
+#include "files/text_library_open.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/program_exit.h"
 #include "platform/machine/screen.h"
 #include "platform/toolkit/alert.h"
+#include "screens/exit_screen.h"
 
 namespace lk::config {
 
@@ -107,10 +108,7 @@ void FirstRun(core::Program& p) {
       s.Print(kFirstRunNeedsTerminalMessage, true);
       platform::EndProgram(kFirstRunNeedsTerminalExitCode);
     }
-    p.actions.show_exit_screen(p);
-    // The exit screen ends the program; an entry that returns is taken as if
-    // it had.
-    platform::EndProgram(0);
+    core::ShowExitScreen(p);
   }
   bool not_deleted = false;
   core::KillIfExists(p, OptionsPath(p), not_deleted);

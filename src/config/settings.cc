@@ -8,8 +8,8 @@
 #include "base/program.h"
 #include "base/status_line.h"
 #include "base/text_library.h"
-#include "config/options_file.h"
-#include "config/text_library_open.h"
+#include "files/options_file.h"
+#include "files/text_library_open.h"
 #include "platform/machine/colors.h"
 #include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
@@ -19,7 +19,6 @@ namespace lk::config {
 namespace {
 
 constexpr std::int16_t kSettingToggleLocation = 7;
-constexpr int kToneToggle = 3;
 constexpr int kToneCount = 300;
 constexpr int kToneStep = ToneOfEntry(2) - ToneOfEntry(1);
 constexpr int kQuestionLine = 144;

@@ -27,6 +27,17 @@ struct Program;
 
 namespace lk::config {
 
+// The settings SettingToggle answers to, numbered as in the table above.
+enum SettingNumber : int {
+  kMemoryDisplayToggle = 1,
+  kSoundToggle = 2,
+  kToneToggle = 3,
+  kSuperShellToggle = 4,
+  kClockToggle = 9,
+  kClock24HourToggle = 10,
+  kClockSecondsToggle = 11,
+};
+
 // Frequency of entry i (1..300) of the tone list.
 constexpr int ToneOfEntry(int i) { return 50 + 25 * (i - 1); }
 

@@ -9,10 +9,11 @@
 #include "base/helpers.h"
 #include "base/program.h"
 #include "base/text_library.h"
-#include "config/options_file.h"
-#include "config/text_library_open.h"
+#include "config/settings.h"
 #include "core/main_screen.h"
 #include "core/menus.h"
+#include "files/options_file.h"
+#include "files/text_library_open.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/program_exit.h"
 #include "platform/toolkit/toolkit.h"
@@ -25,14 +26,8 @@ namespace {
 constexpr int kStatusRow = 25;
 constexpr int kMemoryPanelRow = 20;
 constexpr int kHotCornerWaitTicks = 3;
-constexpr int kConfigStatusWaitTicks = 2;
 constexpr double kSecondsPerDay = platform::kSecondsPerDay;
 constexpr double kMidnightJump = kSecondsPerDay / 2;
-
-[[noreturn]] void Exit(Program& p) {
-  p.actions.show_exit_screen(p);
-  platform::EndProgram(0);
-}
 
 // Every reading of the loop goes through here, so that a press is noted for
 // the click steps whichever reading takes it.
@@ -86,7 +81,7 @@ void StatusLineClick(Program& p, MainLoopState& state, int col) {
     p.actions.show_hot_keys_help(p);
     Redraw(p);
   } else if (InRange(col, 61, 63)) {
-    Exit(p);
+    ExitLanternkit(p);
   } else {
     TakeReference(p, state);
   }
@@ -94,7 +89,7 @@ void StatusLineClick(Program& p, MainLoopState& state, int col) {
 
 void MemoryPanelClick(Program& p, MainLoopState& state, int col) {
   if (InRange(col, 57, 72)) {
-    p.actions.setting_toggle(p, 1);
+    p.actions.setting_toggle(p, config::kMemoryDisplayToggle);
     Redraw(p);
   } else {
     TakeReference(p, state);
@@ -138,59 +133,8 @@ void RightButton(Program& p, MainLoopState& state) {
                                                      .buttons = {"Yes", "No", ""},
                                                      .colors = {platform::kYellow, platform::kRed},
                                                      .highlight = platform::kBrightWhite});
-  if (answer == 1) Exit(p);
+  if (answer == 1) ExitLanternkit(p);
   state.current = SampleForLoop(p, state);
-}
-
-void RunShell(Program& p) {
-  platform::HideMouse(p.toolkit);
-  p.actions.dos_shell(p, "");
-  Redraw(p);
-  // On after the shell whatever ClockOn says; the next repaint applies it.
-  system::SwitchClock(p.clock, 1);
-  platform::ShowMouse(p.toolkit);
-}
-
-void RunAction(Program& p, const MenuItem& e) {
-  switch (e.action) {
-    case MenuAction::kNone:
-      return;
-    case MenuAction::kNodeSetup:
-      p.actions.node_setup(p);
-      break;
-    case MenuAction::kExit:
-      Exit(p);
-    case MenuAction::kFileMaintenance:
-      p.actions.file_maintenance(p);
-      break;
-    case MenuAction::kSettingToggle:
-      p.actions.setting_toggle(p, e.argument);
-      break;
-    case MenuAction::kValuePrompt:
-      p.actions.value_prompt(p, "", e.argument);
-      break;
-    case MenuAction::kDosShell:
-      RunShell(p);
-      return;
-    case MenuAction::kConfigStatus:
-      p.actions.show_config_status(p);
-      Redraw(p);
-      system::WaitTicks(p.clock, kConfigStatusWaitTicks);
-      return;
-    case MenuAction::kMenuHelp:
-      p.actions.show_menu_help(p);
-      break;
-    case MenuAction::kHotKeysHelp:
-      p.actions.show_hot_keys_help(p);
-      break;
-    case MenuAction::kSyntaxScreen:
-      p.actions.show_syntax_screen(p);
-      break;
-    case MenuAction::kAboutScreen:
-      p.actions.show_about_screen(p);
-      break;
-  }
-  Redraw(p);
 }
 
 }  // namespace
@@ -209,8 +153,8 @@ void Dispatch(Program& p, MainLoopState& state) {
   const int menu = platform::MenuChoice(tk, 0);
   const int item = platform::MenuChoice(tk, 1);
   const MenuItem* entry = FindMenuItem(menu, item);
-  if (entry == nullptr || entry->action == MenuAction::kNone) return;
-  RunAction(p, *entry);
+  if (entry == nullptr || entry->run == nullptr) return;
+  entry->run(p, entry->argument);
   ReArmIdleDeadline(p, state);
   p.files.CloseAll();
   PaintStatusLine(p);

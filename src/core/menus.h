@@ -13,27 +13,14 @@
 #include <array>
 #include <string_view>
 
+#include "config/settings.h"
+#include "config/value_prompt.h"
+#include "core/menu_handlers.h"
 #include "platform/toolkit/menu.h"
 
 namespace lk::core {
 
 struct Program;
-
-// What choosing an item runs; `argument` is the toggle number or prompt kind.
-enum class MenuAction {
-  kNone,  // titles and separators
-  kNodeSetup,
-  kExit,
-  kFileMaintenance,
-  kSettingToggle,
-  kValuePrompt,
-  kDosShell,
-  kConfigStatus,
-  kMenuHelp,
-  kHotKeysHelp,
-  kSyntaxScreen,
-  kAboutScreen,
-};
 
 namespace menu_keys {
 inline constexpr std::string_view kEsc{"\x1b", 1};
@@ -48,7 +35,8 @@ inline constexpr std::string_view kF10{"\0\x44", 2};
 // dispatch are all built from it. Item 0 of a menu is its title. State 1 is
 // enabled, 2 enabled with a check mark; the access key is the letter at the
 // 1-based position in the text. A key is one character, or a zero byte and
-// the scan code of an extended key; titles and separators have none.
+// the scan code of an extended key; titles and separators have neither key
+// nor handler.
 struct MenuItem {
   int menu;
   int item;
@@ -56,35 +44,47 @@ struct MenuItem {
   std::string_view text;
   int access_pos;
   std::string_view key = {};
-  MenuAction action = MenuAction::kNone;
+  MenuHandler run = nullptr;
   int argument = 0;
 };
 
+namespace menu_rows {
+using config::kClockSecondsToggle;
+using config::kEditorPrompt, config::kViewerPrompt, config::kSaverMinutesPrompt;
+using config::kMemoryDisplayToggle, config::kSoundToggle, config::kToneToggle;
+using config::kSuperShellToggle, config::kClockToggle, config::kClock24HourToggle;
+using namespace menu_keys;
+using A = Actions;
+
 inline constexpr std::array<MenuItem, 23> kMenuItems = {{
     {1, 0, 1, "Applications", 1},
-    {1, 1, 1, "Configure Lanternkit (Setup) 1", 1, "1", MenuAction::kNodeSetup},
+    {1, 1, 1, "Configure Lanternkit (Setup) 1", 1, "1", Open<&A::node_setup>},
     {1, 2, 1, "-", 1},
-    {1, 3, 1, "Exit Lanternkit            ESC", 2, menu_keys::kEsc, MenuAction::kExit},
+    {1, 3, 1, "Exit Lanternkit            ESC", 2, kEsc, ExitLanternkit},
     {2, 0, 1, "Utilities", 1},
-    {2, 1, 1, "File Maintenance   F", 1, "f", MenuAction::kFileMaintenance},
-    {2, 2, 1, "Toggle Sound       T", 1, "t", MenuAction::kSettingToggle, 2},
-    {2, 3, 1, "Memory Display     M", 1, "m", MenuAction::kSettingToggle, 1},
-    {2, 4, 1, "Shell to DOS       S", 1, "s", MenuAction::kDosShell},
-    {2, 5, 1, "Text Editor        E", 6, "e", MenuAction::kValuePrompt, 1},
-    {2, 6, 1, "Text Viewer        V", 6, "v", MenuAction::kValuePrompt, 4},
-    {2, 7, 1, "Screen Burn Min    B", 8, "b", MenuAction::kValuePrompt, 3},
-    {2, 8, 1, "Sound Tone         N", 9, "n", MenuAction::kSettingToggle, 3},
-    {2, 9, 1, "Super Shell        U", 2, "u", MenuAction::kSettingToggle, 4},
-    {2, 10, 1, "Turn On/Off Clock  O", 6, "o", MenuAction::kSettingToggle, 9},
-    {2, 11, 1, "12/24 Hour Clock   L", 10, "r", MenuAction::kSettingToggle, 10},
-    {2, 12, 1, "Clock Sec on/off   C", 1, "c", MenuAction::kSettingToggle, 11},
-    {2, 13, 1, "Config Status    F10", 18, menu_keys::kF10, MenuAction::kConfigStatus},
+    {2, 1, 1, "File Maintenance   F", 1, "f", Open<&A::file_maintenance>},
+    {2, 2, 1, "Toggle Sound       T", 1, "t", OpenWith<&A::setting_toggle>, kSoundToggle},
+    {2, 3, 1, "Memory Display     M", 1, "m", OpenWith<&A::setting_toggle>, kMemoryDisplayToggle},
+    {2, 4, 1, "Shell to DOS       S", 1, "s", ShellToDos},
+    {2, 5, 1, "Text Editor        E", 6, "e", OpenWith<&A::value_prompt>, kEditorPrompt},
+    {2, 6, 1, "Text Viewer        V", 6, "v", OpenWith<&A::value_prompt>, kViewerPrompt},
+    {2, 7, 1, "Screen Burn Min    B", 8, "b", OpenWith<&A::value_prompt>, kSaverMinutesPrompt},
+    {2, 8, 1, "Sound Tone         N", 9, "n", OpenWith<&A::setting_toggle>, kToneToggle},
+    {2, 9, 1, "Super Shell        U", 2, "u", OpenWith<&A::setting_toggle>, kSuperShellToggle},
+    {2, 10, 1, "Turn On/Off Clock  O", 6, "o", OpenWith<&A::setting_toggle>, kClockToggle},
+    {2, 11, 1, "12/24 Hour Clock   L", 10, "r", OpenWith<&A::setting_toggle>, kClock24HourToggle},
+    {2, 12, 1, "Clock Sec on/off   C", 1, "c", OpenWith<&A::setting_toggle>, kClockSecondsToggle},
+    {2, 13, 1, "Config Status    F10", 18, kF10, ConfigStatusThenPause},
     {3, 0, 1, "Help", 1},
-    {3, 1, 2, "Menu             F1", 1, menu_keys::kF1, MenuAction::kMenuHelp},
-    {3, 2, 1, "HotKeys          F2", 1, menu_keys::kF2, MenuAction::kHotKeysHelp},
-    {3, 3, 1, "Command Line     F3", 1, menu_keys::kF3, MenuAction::kSyntaxScreen},
-    {3, 4, 1, "About Lanternkit F5", 1, menu_keys::kF5, MenuAction::kAboutScreen},
+    {3, 1, 2, "Menu             F1", 1, kF1, Open<&A::show_menu_help>},
+    {3, 2, 1, "HotKeys          F2", 1, kF2, Open<&A::show_hot_keys_help>},
+    {3, 3, 1, "Command Line     F3", 1, kF3, Open<&A::show_syntax_screen>},
+    {3, 4, 1, "About Lanternkit F5", 1, kF5, Open<&A::show_about_screen>},
 }};
+
+}  // namespace menu_rows
+
+using menu_rows::kMenuItems;
 
 // The row of an item, nullptr for one the bar does not have.
 constexpr const MenuItem* FindMenuItem(int menu, int item) {

@@ -3,11 +3,9 @@
 #include "config/config_status.h"
 #include "config/node_setup.h"
 #include "config/settings.h"
-#include "core/exit_screen.h"
 #include "core/help_screens.h"
-#include "core/status_prompts.h"
 #include "core/syntax_screen.h"
-#include "core/title_screen.h"
+#include "screens/exit_screen.h"
 #include "utilities/dos_shell.h"
 #include "utilities/file_maintenance.h"
 #include "utilities/screen_saver.h"
@@ -20,11 +18,8 @@ Actions StandardActions() {
   a.node_setup = config::NodeSetup;
   a.file_maintenance = utilities::FileMaintenance;
   a.setting_toggle = config::SettingToggle;
-  // The main screen's prompts store their answer themselves; the text they
-  // return matters only to the node setup.
-  a.value_prompt = [](Program& p, std::string proposal, int kind) {
-    config::ValuePrompt(p, std::move(proposal), kind);
-  };
+  // The text a prompt returns matters only to the node setup.
+  a.value_prompt = [](Program& p, int kind) { config::ValuePrompt(p, "", kind); };
   a.dos_shell = utilities::DosShell;
   a.show_config_status = config::ShowConfigStatus;
   a.run_screen_saver = utilities::RunScreenSaver;
@@ -34,9 +29,6 @@ Actions StandardActions() {
   a.show_about_screen = ShowAboutScreen;
   a.show_exit_screen = [](Program& p) { ShowExitScreen(p); };
   a.zero_byte_files = utilities::ZeroByteFiles;
-  a.paint_title_screen = PaintTitleScreen;
-  a.press_any_key = PressAnyKey;
-  a.wait_for_page_key = [](Program& p) { WaitForPageKey(p); };
   return a;
 }
 

@@ -3,10 +3,10 @@
 #include "base/helpers.h"
 #include "base/program.h"
 #include "base/text_library.h"
-#include "config/text_library_open.h"
-#include "core/status_prompts.h"
 #include "errors/error_trap.h"
+#include "files/text_library_open.h"
 #include "platform/toolkit/toolkit.h"
+#include "screens/status_prompts.h"
 
 namespace lk::core {
 

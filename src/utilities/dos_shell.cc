@@ -7,8 +7,8 @@
 
 #include "base/alert_beep.h"
 #include "base/program.h"
-#include "config/options_file.h"
 #include "errors/error_trap.h"
+#include "files/options_file.h"
 #include "platform/dos/child_programs.h"
 #include "platform/dos/dos_error.h"
 #include "platform/machine/colors.h"

@@ -6,10 +6,11 @@
 
 #include "base/program.h"
 #include "base/text_library.h"
-#include "config/text_library_open.h"
+#include "files/text_library_open.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/probes.h"
 #include "platform/toolkit/toolkit.h"
+#include "screens/title_screen.h"
 
 namespace lk::utilities {
 
@@ -97,7 +98,7 @@ std::string ConventionalValueText(std::uint64_t kilobytes) {
 void DrawMemoryDisplay(core::Program& p) {
   p.errors.ErrorLocation = kMemoryDisplayLocation;
   platform::HideMouse(p.toolkit);
-  p.actions.paint_title_screen(p);
+  core::PaintTitleScreen(p);
   if (p.MemoryDisplay) DrawPanel(p);
   platform::ShowMouse(p.toolkit);
 }

@@ -14,8 +14,8 @@
 #include "base/program.h"
 #include "base/status_line.h"
 #include "base/text_library.h"
-#include "config/options_file.h"
-#include "config/text_library_open.h"
+#include "files/options_file.h"
+#include "files/text_library_open.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
@@ -25,6 +25,7 @@
 #include "platform/toolkit/box_drawing.h"
 #include "platform/toolkit/edit_line.h"
 #include "platform/toolkit/toolkit.h"
+#include "screens/status_prompts.h"
 #include "system/clock.h"
 #include "utilities/text_search.h"
 
@@ -557,7 +558,7 @@ void Fail(core::Program& p, const std::string& file_name, int code) {
   platform::CloseWindow(p.toolkit, kViewerWindow);
   DrawLoadErrorBox(p.machine.screen(), file_name, code);
   core::AlertBeep(p);
-  p.actions.press_any_key(p);
+  core::PressAnyKey(p);
   p.files.Close(kViewerChannel);
 }
 

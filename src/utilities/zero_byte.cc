@@ -8,7 +8,7 @@
 #include "base/helpers.h"
 #include "base/program.h"
 #include "base/status_line.h"
-#include "config/home.h"
+#include "files/home.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/colors.h"

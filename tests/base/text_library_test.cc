@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "config/text_library_open.h"
 #include "core/core_session.h"
 #include "errors/error_trap.h"
+#include "files/text_library_open.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/program_exit.h"

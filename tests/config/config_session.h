@@ -17,10 +17,10 @@
 
 #include "base/options_record.h"
 #include "core/core_session.h"
-#include "options_home_fixture.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/screen.h"
 #include "support/headless_program.h"
+#include "support/options_home_fixture.h"
 
 namespace lk::config::testing {
 

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "config/options_file.h"
-#include "options_home_fixture.h"
+#include "files/options_file.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/program_exit.h"
 #include "platform/machine/screen.h"
+#include "support/options_home_fixture.h"
 
 namespace lk::config {
 namespace {
@@ -234,10 +234,8 @@ TEST_F(OptionsCheckTest, QuitOrEscEndsThroughTheExitScreenWithoutWriting) {
 // untrue.
 TEST_F(OptionsCheckTest, WithoutATerminalTheFirstRunEndsAsNeedingOne) {
   h.host.SetInteractive(false);
-  bool exit_screen = false;
-  h.p.actions.show_exit_screen = [&exit_screen](core::Program&) { exit_screen = true; };
   EXPECT_EQ(Check(), kFirstRunNeedsTerminalExitCode);
-  EXPECT_FALSE(exit_screen);
+  EXPECT_FALSE(h.screen().Find("line 16").has_value()) << "the exit screen's first line";
   bool said_so = false;
   for (int row = 1; row <= platform::kScreenRows; ++row) {
     said_so = said_so || h.screen().RowText(row).starts_with(kFirstRunNeedsTerminalMessage);

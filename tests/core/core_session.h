@@ -11,12 +11,12 @@
 
 #include "base/options_record.h"
 #include "base/text_library.h"
-#include "core/exit_screen.h"
 #include "core/help_screens.h"
 #include "core/standard_actions.h"
 #include "core/startup.h"
 #include "core/syntax_screen.h"
 #include "platform/machine/program_exit.h"
+#include "screens/exit_screen.h"
 #include "support/headless_program.h"
 
 namespace lk::testing {
@@ -73,9 +73,7 @@ struct CoreSession : HeadlessProgram {
     a.node_setup = [note](core::Program&) { note("node setup"); };
     a.file_maintenance = [note](core::Program&) { note("file maintenance"); };
     a.setting_toggle = [note](core::Program&, int n) { note("toggle " + std::to_string(n)); };
-    a.value_prompt = [note](core::Program&, std::string text, int kind) {
-      note("prompt " + std::to_string(kind) + (text.empty() ? "" : " " + text));
-    };
+    a.value_prompt = [note](core::Program&, int kind) { note("prompt " + std::to_string(kind)); };
     a.dos_shell = [note](core::Program&, std::string command) { note("shell [" + command + "]"); };
     a.show_config_status = [note](core::Program&) { note("config status"); };
     a.run_screen_saver = [this, note](core::Program&) {

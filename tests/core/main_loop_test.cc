@@ -6,8 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/core_session.h"
 #include "core/help_screens.h"
@@ -23,20 +24,47 @@ using Log = std::vector<std::string>;
 
 constexpr std::string_view kEsc = "\x1b";
 
-// What each menu item runs, as the recording actions write it. Written out
-// here rather than read from the menu table, so a wrong row there shows.
-std::string Expected(int menu, int item) {
-  static const std::map<std::pair<int, int>, std::string> kRuns = {
-      {{1, 1}, "node setup"}, {{1, 3}, "exit screen"},   {{2, 1}, "file maintenance"},
-      {{2, 2}, "toggle 2"},   {{2, 3}, "toggle 1"},      {{2, 4}, "shell []"},
-      {{2, 5}, "prompt 1"},   {{2, 6}, "prompt 4"},      {{2, 7}, "prompt 3"},
-      {{2, 8}, "toggle 3"},   {{2, 9}, "toggle 4"},      {{2, 10}, "toggle 9"},
-      {{2, 11}, "toggle 10"}, {{2, 12}, "toggle 11"},    {{2, 13}, "config status"},
-      {{3, 1}, "menu help"},  {{3, 2}, "hot keys help"}, {{3, 3}, "syntax screen"},
-      {{3, 4}, "about"},
+// Every item with a shortcut key: the key, where the item stands in the bar
+// and what it runs, as the recording actions write it. Written out here
+// rather than read from the menu table, so a wrong row there shows.
+struct ItemCase {
+  std::string key;
+  int menu;
+  int item;
+  std::string action;
+};
+
+const std::vector<ItemCase>& ItemCases() {
+  using platform::keys::FunctionKey;
+  static const std::vector<ItemCase> kCases = {
+      {"1", 1, 1, "node setup"},
+      {std::string(kEsc), 1, 3, "exit screen"},
+      {"f", 2, 1, "file maintenance"},
+      {"t", 2, 2, "toggle 2"},
+      {"m", 2, 3, "toggle 1"},
+      {"s", 2, 4, "shell []"},
+      {"e", 2, 5, "prompt 1"},
+      {"v", 2, 6, "prompt 4"},
+      {"b", 2, 7, "prompt 3"},
+      {"n", 2, 8, "toggle 3"},
+      {"u", 2, 9, "toggle 4"},
+      {"o", 2, 10, "toggle 9"},
+      {"r", 2, 11, "toggle 10"},
+      {"c", 2, 12, "toggle 11"},
+      {FunctionKey(10), 2, 13, "config status"},
+      {FunctionKey(1), 3, 1, "menu help"},
+      {FunctionKey(2), 3, 2, "hot keys help"},
+      {FunctionKey(3), 3, 3, "syntax screen"},
+      {FunctionKey(5), 3, 4, "about"},
   };
-  const auto it = kRuns.find({menu, item});
-  return it == kRuns.end() ? "" : it->second;
+  return kCases;
+}
+
+std::string Expected(int menu, int item) {
+  for (const ItemCase& c : ItemCases()) {
+    if (c.menu == menu && c.item == item) return c.action;
+  }
+  return "";
 }
 
 // Every item with its expected action, and the program ending afterwards.
@@ -54,13 +82,18 @@ struct MainLoopTest : ::testing::Test {
 };
 
 TEST_F(MainLoopTest, EveryItemByItsShortcutKey) {
-  for (const MenuItem& k : kMenuItems) {
-    if (k.key.empty()) continue;
+  std::size_t keyed_rows = 0;
+  for (const MenuItem& e : kMenuItems) keyed_rows += e.key.empty() ? 0 : 1;
+  EXPECT_EQ(ItemCases().size(), keyed_rows) << "every key of the bar is in the table";
+  for (const ItemCase& c : ItemCases()) {
+    const MenuItem* row = FindMenuItem(c.menu, c.item);
+    ASSERT_NE(row, nullptr) << c.action;
+    EXPECT_EQ(row->key, c.key) << c.action;
     CoreSession s;
-    s.host.Key(std::string(k.key));
+    s.host.Key(c.key);
     s.host.Key(std::string(kEsc));
     EXPECT_EQ(s.Run(), 0);
-    EXPECT_EQ(s.Actions(), ThenExit(Expected(k.menu, k.item))) << k.menu << "," << k.item;
+    EXPECT_EQ(s.Actions(), ThenExit(c.action)) << c.action;
   }
 }
 
@@ -429,39 +462,6 @@ TEST_F(MainLoopTest, RightClickAsksAndOnlyYesEnds) {
     } else {
       EXPECT_GE(s.host.Elapsed(), 3) << c.name;
     }
-  }
-}
-
-// The same keys written out with what each must run, so that a slip in the
-// key or dispatch tables cannot hide behind expectations drawn from them.
-TEST_F(MainLoopTest, EachShortcutKeyRunsItsOwnAction) {
-  using platform::keys::FunctionKey;
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1", "node setup"},
-      {"f", "file maintenance"},
-      {"t", "toggle 2"},
-      {"m", "toggle 1"},
-      {"s", "shell []"},
-      {"e", "prompt 1"},
-      {"v", "prompt 4"},
-      {"b", "prompt 3"},
-      {"n", "toggle 3"},
-      {"u", "toggle 4"},
-      {"o", "toggle 9"},
-      {"r", "toggle 10"},
-      {"c", "toggle 11"},
-      {FunctionKey(10), "config status"},
-      {FunctionKey(1), "menu help"},
-      {FunctionKey(2), "hot keys help"},
-      {FunctionKey(3), "syntax screen"},
-      {FunctionKey(5), "about"},
-  };
-  for (const auto& [key, action] : cases) {
-    CoreSession s;
-    s.host.Key(key);
-    s.host.Key(std::string(kEsc));
-    EXPECT_EQ(s.Run(), 0);
-    EXPECT_EQ(s.Actions(), (Log{action, "exit screen"})) << action;
   }
 }
 

@@ -21,8 +21,8 @@
 
 #include "base/node_record.h"
 #include "base/options_record.h"
-#include "config/options_file.h"
 #include "errors/error_trap.h"
+#include "files/options_file.h"
 #include "reliability/sandbox.h"
 
 namespace lk {

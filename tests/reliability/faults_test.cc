@@ -18,8 +18,8 @@
 #include <string>
 
 #include "base/node_record.h"
-#include "config/options_file.h"
 #include "errors/error_trap.h"
+#include "files/options_file.h"
 #include "platform/dos/child_programs.h"
 #include "reliability/sandbox.h"
 #include "support/error_of.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/helpers.h"
-#include "config/options_file.h"
 #include "errors/error_trap.h"
+#include "files/options_file.h"
 #include "platform/machine/keys.h"
 #include "platform/toolkit/alert.h"
 #include "reliability/sandbox.h"

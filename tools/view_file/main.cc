@@ -17,8 +17,8 @@
 #include <variant>
 
 #include "base/program.h"
-#include "config/text_library_open.h"
 #include "core/standard_actions.h"
+#include "files/text_library_open.h"
 #include "platform/dos/child_programs.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
@@ -27,6 +27,7 @@
 #include "platform/dos/probes.h"
 #include "platform/terminal/platform_main.h"
 #include "platform/toolkit/toolkit.h"
+#include "screens/title_screen.h"
 #include "utilities/text_viewer.h"
 
 namespace {
@@ -67,7 +68,7 @@ int View(lk::platform::Machine& machine, const lk::platform::DriveMap& drives,
   program = &p;
   p.actions = lk::core::StandardActions();
   lk::config::OpenTextLibrary(p);
-  p.actions.paint_title_screen(p);
+  lk::core::PaintTitleScreen(p);
   lk::utilities::ViewTextFile(p, name);
   while (machine.InKey().empty()) {
   }

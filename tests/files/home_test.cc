@@ -1,4 +1,4 @@
-#include "config/home.h"
+#include "files/home.h"
 
 #include <gtest/gtest.h>
 

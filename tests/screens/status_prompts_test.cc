@@ -1,4 +1,4 @@
-#include "core/status_prompts.h"
+#include "screens/status_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <set>
 
 #include "base/mouse_sample.h"
-#include "config/options_file.h"
 #include "core/core_session.h"
+#include "files/options_file.h"
 #include "platform/machine/keys.h"
 
 namespace lk::core {

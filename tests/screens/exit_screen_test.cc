@@ -1,4 +1,4 @@
-#include "core/exit_screen.h"
+#include "screens/exit_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/options_file.h"
+#include "files/options_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 
 #include "errors/error_trap.h"
-#include "options_home_fixture.h"
 #include "platform/machine/program_exit.h"
 #include "support/error_of.h"
+#include "support/options_home_fixture.h"
 
 namespace lk::config {
 namespace {

@@ -1,4 +1,4 @@
-#include "config/home.h"
+#include "files/home.h"
 
 #include <array>
 #include <string>
@@ -6,7 +6,7 @@
 #include "base/helpers.h"
 #include "base/program.h"
 #include "base/text_library.h"
-#include "config/options_file.h"
+#include "files/options_file.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/environment.h"

@@ -1,9 +1,9 @@
-#include "core/exit_screen.h"
+#include "screens/exit_screen.h"
 
 #include "base/helpers.h"
 #include "base/program.h"
 #include "base/text_library.h"
-#include "config/text_library_open.h"
+#include "files/text_library_open.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/program_exit.h"
 #include "platform/toolkit/toolkit.h"

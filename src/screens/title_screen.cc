@@ -1,12 +1,12 @@
-#include "core/title_screen.h"
+#include "screens/title_screen.h"
 
 #include "base/helpers.h"
 #include "base/program.h"
 #include "base/text_library.h"
 #include "base/version.h"
-#include "config/options_file.h"
-#include "config/text_library_open.h"
 #include "errors/error_trap.h"
+#include "files/options_file.h"
+#include "files/text_library_open.h"
 #include "platform/machine/cp437.h"
 #include "system/clock.h"
 

@@ -1,4 +1,4 @@
-#include "core/status_prompts.h"
+#include "screens/status_prompts.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "base/program.h"
 #include "base/status_line.h"
 #include "base/text_library.h"
-#include "config/text_library_open.h"
+#include "files/text_library_open.h"
 #include "platform/machine/keys.h"
 #include "system/clock.h"
 

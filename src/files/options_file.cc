@@ -1,10 +1,10 @@
-#include "config/options_file.h"
+#include "files/options_file.h"
 
 #include <string>
 
 #include "base/program.h"
-#include "config/home.h"
 #include "errors/error_trap.h"
+#include "files/home.h"
 #include "platform/dos/dos_files.h"
 
 namespace lk::config {

@@ -4,17 +4,14 @@
 // change is written at once, whole. The file is never held open: each
 // operation opens it on channel 2, shared with every other opener, and closes
 // it again.
-//
-// Its start-up check (options_check.h) comes with this header, as every
-// caller of the check loads the options too.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/options_record.h"
-#include "config/options_check.h"
 #include "platform/dos/dos_files.h"
 
 namespace lk::core {

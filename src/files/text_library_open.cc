@@ -1,12 +1,12 @@
-#include "config/text_library_open.h"
+#include "files/text_library_open.h"
 
 #include <string>
 
 #include "base/helpers.h"
 #include "base/program.h"
 #include "base/text_library.h"
-#include "config/options_file.h"
 #include "errors/error_trap.h"
+#include "files/options_file.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine/program_exit.h"
