@@ -1,5 +1,6 @@
 #include "screens/status_prompts.h"
 
+#include <climits>
 #include <string>
 
 #include "base/alert_beep.h"
@@ -9,9 +10,16 @@
 #include "base/text_library.h"
 #include "files/text_library_open.h"
 #include "platform/machine/keys.h"
-#include "system/clock.h"
+#include "platform/machine/machine.h"
 
 namespace lk::core {
+
+namespace {
+
+// The page waits for as long as the sysop reads.
+constexpr int kEndlessSteps = INT_MAX;
+
+}  // namespace
 
 void PressAnyKey(Program& p) {
   AlertBeep(p);
@@ -25,8 +33,11 @@ void PressAnyKey(Program& p) {
     const std::string key = p.machine.InKey();
     s.Locate(25, 1);
     s.Print(" " + std::to_string(count) + " ", false);
-    for (int poll = 0; poll < kPressAnyKeyPolls; ++poll) {
-      system::WaitTicks(p.clock, kPromptPollTicks);
+    // The mouse is looked at every two ticks; polls that no input reached
+    // would find what the last one found, so the wait sleeps through them.
+    for (int poll = 0; poll < kPressAnyKeyPolls;) {
+      const int most = key.empty() ? kPressAnyKeyPolls - poll : 1;
+      poll += p.machine.WaitStepsUntilInput(kPromptPollTicks, most);
       clicked = SampleMouse(p.toolkit).NewPress() || clicked;
       if (clicked || !key.empty()) break;
     }
@@ -52,7 +63,7 @@ PageAnswer WaitForPageKey(Program& p) {
     }
     if (sample.left_pressed || !key.empty()) return kNextPage;
     if (sample.right_pressed) return kLeaveHelp;
-    system::WaitTicks(p.clock, kPromptPollTicks);
+    p.machine.WaitStepsUntilInput(kPromptPollTicks, kEndlessSteps);
     sample = SampleMouse(p.toolkit);
   }
 }

@@ -292,7 +292,13 @@ Input NextInput(core::Program& p, View& v) {
     std::string key = p.machine.InKey();
     DrawStatus(p, v);
     int left = 0, right = 0, x = 0, y = 0;
-    platform::ReadMouseState(p.toolkit, left, right, x, y);
+    if (key.empty() && v.index.Complete()) {
+      // Between keys nothing on a loaded page changes: the pass rests here.
+      const platform::WakeHint rest(p.machine);
+      platform::ReadMouseState(p.toolkit, left, right, x, y);
+    } else {
+      platform::ReadMouseState(p.toolkit, left, right, x, y);
+    }
     if (left != 0 || right != 0) {
       key = HeldButtonKey(p, v, x, y, left, right, std::move(key));
     } else {

@@ -194,11 +194,17 @@ void Machine::Poll(PollKind kind) {
   const EmptyPoll now{Ticks(), keys_taken_};
   // A key taken since the last empty poll of this kind is what the loop is
   // about to act on (a page to draw): it goes on without idling.
-  if (last == now) {
-    Sleep(1, true);
-  } else {
+  if (last != now) {
     last = now;
+    return;
   }
+  // So does a loop that took a key since it last went on for a waiting one:
+  // it is working through typed-ahead keys.
+  if (!keys_.empty() && went_on_for_key_at_ != keys_taken_) {
+    went_on_for_key_at_ = keys_taken_;
+    return;
+  }
+  Sleep(1, true);
 }
 
 std::string Machine::InKey() {
@@ -283,6 +289,30 @@ Machine::WaitEnd Machine::WaitTicksUntilInput(int n, int& changes) {
     }
   }
   return WaitEnd::kTicks;
+}
+
+int Machine::WaitStepsUntilInput(int step, int most) {
+  if (step <= 0 || most <= 0) return 0;
+  if (!mouse_changes_.empty()) most = 1;
+  // Waited in pieces, so that steps times ticks never overflows.
+  constexpr int kPieceTicks = 1 << 20;
+  int steps = 0;
+  while (steps < most) {
+    const int piece = std::min(most - steps, std::max(kPieceTicks / step, 1));
+    int changes = 0;
+    const WaitEnd end = WaitTicksUntilInput(piece * step, changes);
+    if (end == WaitEnd::kTicks) {
+      steps += piece;
+      continue;
+    }
+    // Input at a change counts as before it; within a tick, as after it.
+    const int in_step = end == WaitEnd::kInputAtTickChange
+                            ? std::max((changes + step - 1) / step, 1)
+                            : changes / step + 1;
+    WaitTicks(in_step * step - changes);
+    return steps + in_step;
+  }
+  return steps;
 }
 
 void Machine::WaitUntilElapsed(double seconds, bool stop_at_key) {

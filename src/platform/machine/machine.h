@@ -61,10 +61,13 @@ class Machine;
 // the moment, even as the first empty poll of its tick; the loop's other
 // polls then find their tick new and go on. While input waits or a mouse
 // button is down, or once input arrives, the poll idles as any other. A
-// dialog or menu that the loop opens outside the scope idles tick by tick.
+// dialog or menu that the loop opens outside the scope rests at its own.
+// Without a moment, the loop has nothing of its own that falls due (a dialog,
+// a list): only input, the tick handler's work or a new day wake it.
 class WakeHint {
  public:
   WakeHint(Machine& machine, double seconds_since_midnight);
+  explicit WakeHint(Machine& machine) : WakeHint(machine, kSecondsPerDay) {}
   ~WakeHint();
   WakeHint(const WakeHint&) = delete;
   WakeHint& operator=(const WakeHint&) = delete;
@@ -130,6 +133,12 @@ class Machine {
   // done at that tick sees the input, as after a wait of exactly that long.
   enum class WaitEnd { kTicks, kInputAtTickChange, kInputWithinTick };
   WaitEnd WaitTicksUntilInput(int n, int& changes);
+  // A loop that looks for input after every `step` ticks, sleeping while
+  // nothing comes: waits whole steps, at most `most`, and returns after the
+  // step in which input arrived, as the loop waking for every step would
+  // have seen it; returns the steps waited. A button change still queued is
+  // input the loop has yet to read: then only one step is waited.
+  int WaitStepsUntilInput(int step, int most);
   // Waits the given time or until a key is waiting (the key stays unread);
   // returns whether a key came.
   bool WaitSecondsOrKey(double seconds);
@@ -212,6 +221,10 @@ class Machine {
   };
   EmptyPoll empty_key_poll_;
   EmptyPoll empty_mouse_poll_;
+  // The count of keys taken when a poll last went on for a waiting key: a
+  // loop that takes keys goes through typed-ahead keys without idling, one
+  // that leaves them waiting idles again from its next pass.
+  std::uint64_t went_on_for_key_at_ = UINT64_MAX;
 };
 
 }  // namespace lk::platform

@@ -148,7 +148,7 @@ struct DialogWait {
         if (OnKey(key)) return;
         continue;
       }
-      if (OnMouse(ReadMouse(tk))) return;
+      if (OnMouse(ReadMouseAtRest(tk))) return;
     }
   }
 };

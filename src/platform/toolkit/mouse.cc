@@ -1,5 +1,6 @@
 #include "platform/toolkit/mouse.h"
 
+#include "platform/machine/machine.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace lk::platform {
@@ -29,6 +30,11 @@ int DosBool(bool b) { return b ? kYes : kNo; }
 MouseState ReadMouse(Toolkit& tk) {
   tk.mouse.last = tk.machine.PollMouse();
   return tk.mouse.last;
+}
+
+MouseState ReadMouseAtRest(Toolkit& tk) {
+  const WakeHint rest(tk.machine);
+  return ReadMouse(tk);
 }
 
 void PollMouse(Toolkit& tk, int& row, int& col, int& left, int& right) {

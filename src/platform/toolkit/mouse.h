@@ -36,5 +36,10 @@ void ResetMouse(Toolkit& tk);
 // The toolkit's own readings (dialog loops): the next mouse state, remembered
 // as the latest but never taken as a press for the menu bar.
 MouseState ReadMouse(Toolkit& tk);
+// The same reading where a modal loop waits: nothing the loop shows changes
+// without input, so an idle machine sleeps there until input arrives or the
+// clock next changes, instead of waking for every tick (a held button still
+// repeats tick by tick).
+MouseState ReadMouseAtRest(Toolkit& tk);
 
 }  // namespace lk::platform

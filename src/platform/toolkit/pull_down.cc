@@ -281,7 +281,7 @@ struct PullDown {
         if (OnKey(key, chosen)) return chosen;
         continue;
       }
-      if (OnMouse(ReadMouse(tk), chosen)) return chosen;
+      if (OnMouse(ReadMouseAtRest(tk), chosen)) return chosen;
       OnWheel(ReadMouseWheel(tk));
     }
   }

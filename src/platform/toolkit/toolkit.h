@@ -47,7 +47,7 @@ template <class Box>
 int AwaitAnswer(Toolkit& tk, Box& box) {
   while (true) {
     const std::string key = tk.machine.InKey();
-    const int answer = key.empty() ? box.OnMouse(ReadMouse(tk)) : box.OnKey(key);
+    const int answer = key.empty() ? box.OnMouse(ReadMouseAtRest(tk)) : box.OnKey(key);
     if (answer >= 0) return answer;
   }
 }

@@ -245,6 +245,67 @@ TEST_F(MachineTest, APollAfterAKeyWasTakenGoesOnWithoutIdling) {
   EXPECT_GT(host.Elapsed(), before);
 }
 
+// A pass that reads the mouse, takes a key, and reads the mouse again (the
+// main loop) goes through typed-ahead keys as fast as it takes them; one
+// that leaves a waiting key unread still idles, and does not spin.
+TEST_F(MachineTest, TypedAheadKeysAreTakenWithoutIdling) {
+  constexpr int kKeys = 200;
+  for (int i = 0; i < kKeys; ++i) host.Key("k");
+  machine.PollMouse();
+  machine.InKey();  // the first key lets the rest arrive
+  const double start = host.Elapsed();
+  int taken = 0;
+  while (taken < kKeys - 1) {
+    machine.PollMouse();
+    if (!machine.InKey().empty()) ++taken;
+    machine.PollMouse();
+  }
+  EXPECT_EQ(host.Elapsed(), start);
+  host.Key("waiting");
+  machine.PollMouse();  // the key arrives
+  const double before = host.Elapsed();
+  for (int i = 0; i < 4; ++i) machine.PollMouse();
+  EXPECT_GT(host.Elapsed(), before);
+  EXPECT_EQ(machine.InKey(), "waiting");
+}
+
+TEST_F(MachineTest, AStepWaitEndsAfterTheStepInWhichInputCame) {
+  constexpr double kTick = 1 / kTicksPerSecond;
+  struct Case {
+    const char* name;
+    double input_after_ticks;  // from the start of the wait; < 0: none
+    int most;
+    int steps;  // waited, in steps of 3 ticks
+  };
+  const Case cases[] = {
+      {"no input: all steps", -1, 5, 5},       {"input in the first step", 1.5, 5, 1},
+      {"input in the fourth tick", 3.5, 5, 2}, {"input in the eighth tick", 7.2, 5, 3},
+      {"input after the last step", 20, 5, 5},
+  };
+  for (const Case& c : cases) {
+    HeadlessHost h;
+    Machine m(h);
+    // From the start of a tick, so that the input's tick is known.
+    m.WaitTicks(1);
+    const double start = TickStart(TickHolding(m.SecondsSinceMidnight()));
+    if (c.input_after_ticks >= 0) h.MouseAt(start - 36000 + c.input_after_ticks * kTick, 4, 4);
+    h.KeyAt(h.Elapsed() + 100, "end");
+    const std::uint32_t ticks = m.Ticks();
+    EXPECT_EQ(m.WaitStepsUntilInput(3, c.most), c.steps) << c.name;
+    EXPECT_EQ(m.Ticks() - ticks, static_cast<std::uint32_t>(3 * c.steps)) << c.name;
+  }
+}
+
+TEST_F(MachineTest, AStepWaitLeavesAQueuedButtonChangeToTheNextStep) {
+  host.Click(5, 5);
+  EXPECT_TRUE(machine.PollMouse().left);  // the release stays queued
+  const std::uint32_t ticks = machine.Ticks();
+  host.KeyAt(100, "end");
+  EXPECT_EQ(machine.WaitStepsUntilInput(2, 9), 1);
+  EXPECT_EQ(machine.Ticks() - ticks, 2u);
+  EXPECT_FALSE(machine.PollMouse().left);
+}
+
 TEST_F(MachineTest, TimedKeyArrivesWhenTheClockGetsThere) {
   host.KeyAt(5.0, "x");
   EXPECT_TRUE(machine.WaitSecondsOrKey(10));
