@@ -114,6 +114,14 @@ int main(int argc, char** argv) {
   WriteSeeds(
       dir, "drive_map",
       {"C=..", "c:=/tmp", "C=../../file", "C=.;C=..", "", " z = ../../d , RO ;", "C=.;D=/", "X"});
+  WriteSeeds(
+      dir, "dosbox_conf",
+      {"[autoexec]\nmount c /srv/bbs\nc:\ncall board.bat\n",
+       "[AutoExec]\r\n@MOUNT C: \"/srv/my bbs\" -t dir\r\nZ:\\MOUNT.COM d cd -t cdrom -pr\r\n",
+       "[autoexec]\nmount c /c\nimgmount d /srv/cd.iso -t iso\nimgmount -u d\nmount d ~/d\n",
+       "[sdl]\nfullscreen=false\n[autoexec]\n# mount e /x\n% x\nmount e /e -ro -label X -q\n",
+       "[autoexec]\nmount c /c\nmount c /o -t overlay\nmount -u c\nmount c /srv/my bbs\n",
+       "[autoexec]\nmount cc /c\nmount 1 /c\nmount c /c -t\nmount c /c -frob\nmount e \"\"\n"});
   WriteSeeds(dir, "command_line",
              {"  /zerobyte;c:\\test\\*.zip", "/ZeroByte;;;C:\\A B\\*.*;D:\\X", "\\ZeroBytes",
               "/ ZeroByte;C:\\X", "//ZeroByte;C:\\X", "/", "abc\rdef", "a\0b"s, "  "});

@@ -122,12 +122,17 @@ int Main(int argc, char** argv) {
   }
   sources.home = Env("HOME");
   sources.start_dir = std::filesystem::current_path(error).string();
+  sources.program_home = Env("LANTKIT");
   auto set_up = lk::platform::SetUpDrives(sources);
   if (const std::string* problem = std::get_if<std::string>(&set_up)) {
     std::fprintf(stderr, "lantkit: %s\n", problem->c_str());
     return kSetUpExitCode;
   }
-  const lk::platform::DriveMap& drives = std::get<lk::platform::DriveMap>(set_up);
+  const lk::platform::DriveSetup& setup = std::get<lk::platform::DriveSetup>(set_up);
+  for (const std::string& warning : setup.warnings) {
+    std::fprintf(stderr, "lantkit: warning: %s\n", warning.c_str());
+  }
+  const lk::platform::DriveMap& drives = setup.map;
   const std::string tail = lk::platform::JoinTail(options.tail_words);
   return lk::platform::RunOnPlatform([&](lk::platform::Machine& machine) {
     return RunProgram(machine, drives, tail, argc > 0 ? argv[0] : nullptr);

@@ -79,7 +79,7 @@ struct DosProgramE2eTest : ::testing::Test {
       ADD_FAILURE() << *problem;
       return std::get<platform::DriveMap>(platform::DriveMap::Parse("", t.str()));
     }
-    return std::get<platform::DriveMap>(std::move(map));
+    return std::get<platform::DriveSetup>(std::move(map)).map;
   }
 
   testing::TempFolder t;

@@ -3,6 +3,7 @@
 // from a crontab line as cron runs it, and once in a pseudo-terminal, where it
 // paints its screen and gives the terminal back when it ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -126,6 +127,37 @@ TEST_F(ZeroByteE2eTest, FromACrontabLineWithOnlyCronsEnvironment) {
   // Nothing is left in the folder cron started it in but the log.
   EXPECT_FALSE(home.Exists("LANTKIT.OPT"));
   EXPECT_FALSE(home.Exists("LANTKIT.ERR"));
+}
+
+// A dosbox.conf line the program cannot follow costs only its own drive, with
+// a warning on standard error; the run stops before anything is touched when
+// that drive holds the home, or when the conf is not a regular file.
+TEST_F(ZeroByteE2eTest, ADosboxConfLineItCannotFollowCostsOnlyItsDrive) {
+  c.Write("dosbox.conf",
+          "[autoexec]\nmount c \"" + c.str() + "\"\nimgmount d /srv/cd.iso -t iso\n");
+  ASSERT_EQ(mkfifo(c.PathOf("fifo.conf").c_str(), 0600), 0);
+  const auto run = [&](const std::string& conf, const std::string& home) {
+    return RunToEnd(
+        {LK_BINARY_DIR "/lantkit", "--dosbox-conf=" + c.PathOf(conf), "/ZeroByte;C:\\TEST\\*.LOG"},
+        {"LANTKIT=" + home, PathVariable()}, c.PathOf("run.log"));
+  };
+  EXPECT_TRUE(ExitedWith(run("dosbox.conf", "D:\\LK"), 2)) << c.Read("run.log");
+  EXPECT_NE(c.Read("run.log").find("drive D: is left unmapped, the drive of the program home"),
+            std::string::npos)
+      << c.Read("run.log");
+  EXPECT_TRUE(ExitedWith(run("fifo.conf", "C:\\LK"), 2)) << c.Read("run.log");
+  EXPECT_EQ(c.Read("run.log"), "lantkit: " + c.PathOf("fifo.conf") +
+                                   ": a FIFO, not a regular file; not a dosbox.conf\n");
+  EXPECT_EQ(c.Read("TEST/NODE1.LOG"), "node 1 log");
+
+  EXPECT_TRUE(ExitedWith(run("dosbox.conf", "C:\\LK"), 0)) << c.Read("run.log");
+  const std::string log = c.Read("run.log");
+  EXPECT_TRUE(log.starts_with("lantkit: warning: " + c.PathOf("dosbox.conf") +
+                              " line 3 \"imgmount d /srv/cd.iso -t iso\": disk images cannot be "
+                              "shared with the host"))
+      << log;
+  EXPECT_NE(log.find("\nDone!\n"), std::string::npos) << log;
+  EXPECT_EQ(c.Read("TEST/NODE1.LOG"), "");
 }
 
 TEST_F(ZeroByteE2eTest, InATerminalItPaintsItsScreenAndGivesTheTerminalBack) {

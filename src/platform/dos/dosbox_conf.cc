@@ -30,13 +30,16 @@ constexpr std::array<IgnoredOption, 12> kIgnoredOptions = {{
     {"-q", false},
 }};
 
-// What one mount line asks for.
+// What one mount line asks for; kRefuse is a line that cannot be followed,
+// with `problem` saying why.
 struct Mount {
-  enum Kind { kNothing, kMap, kUnmap } kind = kNothing;
+  enum Kind { kNothing, kMap, kUnmap, kRefuse } kind = kNothing;
   char letter = 0;
   std::string folder;
   bool read_only = false;
   bool from_conf_folder = false;
+  bool overlay = false;
+  std::string problem;
 };
 
 std::string_view Trim(std::string_view s) {
@@ -63,11 +66,16 @@ std::optional<char> DriveLetter(std::string_view word) {
   return letter;
 }
 
-// The mount, or the problem with it.
-std::variant<Mount, std::string> ParseMount(const std::vector<std::string>& words) {
+// What a mount line asks for. The whole line is read before its first
+// problem is taken, so that a refused line still names its drive.
+Mount ParseMount(const std::vector<std::string>& words) {
   Mount m;
   std::vector<std::string> places;
   bool unmount = false;
+  std::string problem;
+  const auto refuse = [&problem](std::string why) {
+    if (problem.empty()) problem = std::move(why);
+  };
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (word.size() < 2 || word.front() != '-') {
@@ -77,14 +85,18 @@ std::variant<Mount, std::string> ParseMount(const std::vector<std::string>& word
     const std::string option = AsciiLower(word);
     const bool has_next = i + 1 < words.size();
     if (option == "-t") {
-      if (!has_next) return "-t without a type";
+      if (!has_next) {
+        refuse("-t without a type");
+        continue;
+      }
       const std::string type = AsciiLower(words[++i]);
       if (type == "cdrom") {
         m.read_only = true;  // a CD-ROM refuses writes
       } else if (type == "overlay") {
-        return "overlay mounts cannot be followed; map the drives with LANTKIT_DRIVES";
+        m.overlay = true;
+        refuse("overlay mounts cannot be followed; map the drive with LANTKIT_DRIVES");
       } else if (type != "dir" && type != "floppy") {
-        return "unknown mount type " + words[i];
+        refuse("unknown mount type " + words[i]);
       }
     } else if (option == "-u") {
       unmount = true;
@@ -99,23 +111,56 @@ std::variant<Mount, std::string> ParseMount(const std::vector<std::string>& word
       for (const IgnoredOption& o : kIgnoredOptions) {
         if (o.name == option) known = &o;
       }
-      if (known == nullptr) return "unknown mount option " + word;
-      if (known->takes_value && !has_next) return word + " without a value";
-      if (known->takes_value) ++i;
+      if (known == nullptr) {
+        refuse("unknown mount option " + word);
+      } else if (known->takes_value && !has_next) {
+        refuse(word + " without a value");
+      } else if (known->takes_value) {
+        ++i;
+      }
     }
   }
-  if (places.empty()) return Mount{};  // "mount" alone lists the drives
-  const std::optional<char> letter = DriveLetter(places[0]);
-  if (!letter) return places[0] + " is not a drive letter";
-  m.letter = *letter;
+  if (places.empty() && problem.empty()) return Mount{};  // "mount" alone lists the drives
+  const std::optional<char> letter = places.empty() ? std::nullopt : DriveLetter(places[0]);
+  if (letter) m.letter = *letter;
+  if (!places.empty() && !letter) refuse(places[0] + " is not a drive letter");
+  if (!unmount && places.size() > 2) {
+    refuse("more than one folder (put a folder with blanks in quotes)");
+  }
+  if (!problem.empty()) {
+    m.kind = Mount::kRefuse;
+    m.problem = std::move(problem);
+    return m;
+  }
   if (unmount) {
     m.kind = Mount::kUnmap;
     return m;
   }
   if (places.size() == 1) return Mount{};  // "mount c" shows what C: is
-  if (places.size() > 2) return "more than one folder (put a folder with blanks in quotes)";
   m.kind = Mount::kMap;
   m.folder = places[1];
+  return m;
+}
+
+// A disk image: refused, for the drive letter it names. "-u" unmounts, as
+// with mount; a number instead of a letter is a BIOS disk, no drive letter.
+Mount ParseImageMount(const std::vector<std::string>& words) {
+  Mount m;
+  bool unmount = false;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (AsciiLower(words[i]) == "-u") unmount = true;
+    if (const std::optional<char> letter = DriveLetter(words[i]); letter && m.letter == 0) {
+      m.letter = *letter;
+    }
+  }
+  if (unmount && m.letter != 0) {
+    m.kind = Mount::kUnmap;
+    return m;
+  }
+  m.kind = Mount::kRefuse;
+  m.problem =
+      "disk images cannot be shared with the host; copy the files into a folder, or map the "
+      "drive with LANTKIT_DRIVES";
   return m;
 }
 
@@ -157,8 +202,11 @@ std::vector<std::string> SplitCommandWords(std::string_view line) {
   return words;
 }
 
-std::variant<std::vector<DriveEntry>, std::string> ReadDosboxMounts(const DosboxConf& conf) {
+std::variant<DosboxMounts, std::string> ReadDosboxMounts(const DosboxConf& conf) {
   std::array<std::optional<DriveEntry>, 26> drives;
+  // The line that refused each letter still free when it came.
+  std::array<std::optional<SkippedMount>, 26> refused;
+  DosboxMounts out;
   bool in_autoexec = false;
   int number = 0;
   for (std::size_t from = 0; from < conf.text.size();) {
@@ -181,27 +229,38 @@ std::variant<std::vector<DriveEntry>, std::string> ReadDosboxMounts(const Dosbox
     const std::vector<std::string> words = SplitCommandWords(command);
     if (words.empty()) continue;
     const std::string name = CommandName(words[0]);
-    if (name == "IMGMOUNT") {
-      return where + ": disk images cannot be shared with the host; " +
-             "copy the files into a folder, or map the drives with LANTKIT_DRIVES";
-    }
-    if (name != "MOUNT") continue;
-    auto parsed = ParseMount(words);
-    if (auto* problem = std::get_if<std::string>(&parsed)) return where + ": " + *problem;
-    const Mount& m = std::get<Mount>(parsed);
+    if (name != "MOUNT" && name != "IMGMOUNT") continue;
+    const Mount m = name == "MOUNT" ? ParseMount(words) : ParseImageMount(words);
     if (m.kind == Mount::kNothing) continue;
-    auto& slot = drives[static_cast<std::size_t>(m.letter - 'A')];
+    if (m.kind == Mount::kRefuse) {
+      SkippedMount skipped{m.letter, where + ": " + m.problem};
+      if (m.letter != 0) {
+        const auto at = static_cast<std::size_t>(m.letter - 'A');
+        // DOSBox mounts nothing over a drive, but an overlay sends its writes
+        // elsewhere.
+        if (!drives[at] || m.overlay) {
+          drives[at].reset();
+          if (!refused[at]) refused[at] = skipped;
+        }
+      }
+      out.skipped.push_back(std::move(skipped));
+      continue;
+    }
+    const auto at = static_cast<std::size_t>(m.letter - 'A');
     if (m.kind == Mount::kUnmap) {
-      slot.reset();
-    } else if (!slot) {
-      slot = DriveEntry{m.letter, HostFolder(m, conf), m.read_only, where};
+      drives[at].reset();
+      refused[at].reset();
+    } else if (!drives[at] && !refused[at]) {
+      drives[at] = DriveEntry{m.letter, HostFolder(m, conf), m.read_only, where};
     }
   }
-  std::vector<DriveEntry> out;
-  for (auto& d : drives) {
-    if (d) out.push_back(std::move(*d));
+  for (std::size_t at = 0; at < drives.size(); ++at) {
+    if (drives[at]) out.drives.push_back(std::move(*drives[at]));
+    if (refused[at]) out.refused.push_back(std::move(*refused[at]));
   }
-  if (out.empty()) return conf.path + ": its [autoexec] section mounts no folder as a drive";
+  if (out.drives.empty()) {
+    return conf.path + ": its [autoexec] section mounts no folder as a drive";
+  }
   return out;
 }
 

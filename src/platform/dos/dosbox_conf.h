@@ -22,10 +22,14 @@
 // -freesize and -usecd take a value that is of no concern here; -ioctl and
 // its kinds, -noioctl, -aspi, -nocachedir and -q are accepted and ignored.
 //
-// Refused, with a message that names the line: a disk image ("imgmount": its
-// files are not host files that our drives could share), an overlay mount,
-// an unknown type or option, a mount without a folder or with two, and a
-// set-up that maps no drive at all.
+// A line that cannot be followed refuses only the drive it names, with a
+// message that names the line: a disk image ("imgmount": its files are not
+// host files that our drives could share), an overlay mount, an unknown type
+// or option, a mount with two folders. The drive is then not mapped at all,
+// rather than mapped to a folder DOSBox does not use for it; a later mount of
+// that letter is refused by DOSBox, so it changes nothing here either. An
+// overlay also refuses a drive mounted before it, as it sends that drive's
+// writes elsewhere. Only a set-up that maps no drive at all is refused whole.
 #pragma once
 
 #include <string>
@@ -43,9 +47,25 @@ struct DosboxConf {
   std::string home;       // the user's home folder, for "~"
 };
 
-// The drives in effect at the end of [autoexec], in letter order, or the text
-// naming what cannot be used.
-std::variant<std::vector<DriveEntry>, std::string> ReadDosboxMounts(const DosboxConf& conf);
+// A mount line that was not followed, and the drive it leaves unmapped (0
+// when the line names no drive letter, so it maps nothing under DOSBox
+// either).
+struct SkippedMount {
+  char letter = 0;
+  std::string message;  // names the file and the line, and why
+};
+
+struct DosboxMounts {
+  std::vector<DriveEntry> drives;     // in effect at the end, in letter order
+  std::vector<SkippedMount> skipped;  // every line not followed, in order
+  // The drives left unmapped at the end because of a skipped line, in letter
+  // order, each with the line that refused it.
+  std::vector<SkippedMount> refused;
+};
+
+// The drives in effect at the end of [autoexec], or the text naming why the
+// whole file cannot be used.
+std::variant<DosboxMounts, std::string> ReadDosboxMounts(const DosboxConf& conf);
 
 // The words of one command line, quotes grouping and removed.
 std::vector<std::string> SplitCommandWords(std::string_view line);
