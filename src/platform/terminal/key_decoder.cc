@@ -1,6 +1,8 @@
 #include "platform/terminal/key_decoder.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 
 #include "platform/machine/cp437.h"
 #include "platform/machine/keys.h"
@@ -155,7 +157,18 @@ std::optional<InputEvent> CodePointKey(char32_t cp) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<KeyString> table, bool utf8) : utf8_(utf8) {
+double KeyDecoder::EscapeWindowFrom(std::string_view escdelay) {
+  int ms = 0;
+  const char* end = escdelay.data() + escdelay.size();
+  const auto [at, error] = std::from_chars(escdelay.data(), end, ms);
+  if (escdelay.empty() || error != std::errc() || at != end || ms < 0) {
+    return kDefaultEscapeWindow;
+  }
+  return ms / 1000.0;
+}
+
+KeyDecoder::KeyDecoder(std::vector<KeyString> table, bool utf8, double escape_window)
+    : utf8_(utf8), escape_window_(std::max(escape_window, 0.0)) {
   for (KeyString& k : table) {
     if (k.bytes.size() >= 2 && k.bytes[0] == kEscByte && !k.key.empty()) {
       table_.push_back(std::move(k));
@@ -163,15 +176,18 @@ KeyDecoder::KeyDecoder(std::vector<KeyString> table, bool utf8) : utf8_(utf8) {
   }
 }
 
-void KeyDecoder::Feed(std::string_view bytes, double now, std::vector<InputEvent>& out) {
-  Expire(now, out);
+void KeyDecoder::Feed(std::string_view bytes, double arrived_after, double now,
+                      std::vector<InputEvent>& out) {
+  Expire(std::min(arrived_after, now), out);
   pending_.append(bytes);
+  // What stays pending waits its window from the latest the bytes can
+  // have come.
   last_byte_at_ = now;
   Drain(false, out);
 }
 
 void KeyDecoder::Expire(double now, std::vector<InputEvent>& out) {
-  if (now < last_byte_at_ + kEscapeTimeout) return;
+  if (now < last_byte_at_ + escape_window_) return;
   // A pause ends a sequence that was broken off; what follows is read afresh.
   skipping_ = false;
   if (!pending_.empty()) Drain(true, out);
@@ -179,7 +195,7 @@ void KeyDecoder::Expire(double now, std::vector<InputEvent>& out) {
 
 std::optional<double> KeyDecoder::Deadline() const {
   if (pending_.empty() && !skipping_) return std::nullopt;
-  return last_byte_at_ + kEscapeTimeout;
+  return last_byte_at_ + escape_window_;
 }
 
 void KeyDecoder::Reset() {

@@ -8,10 +8,15 @@
 // The decoder is pure: bytes and the time they arrived go in, events come out,
 // so the timing rules are table tests. The only timing rule is the Esc key's:
 // a terminal sends Esc as a lone ESC byte, which is also the start of every
-// sequence, so an ESC followed by nothing for kEscapeTimeout is the Esc key,
-// and ESC followed at once by a letter is Alt+letter. Anything that cannot be
-// decoded (an unknown sequence, one broken off, a character outside code page
-// 437) is dropped rather than delivered as keys the user never pressed.
+// sequence, so an ESC followed by nothing within the escape window is the Esc
+// key, and ESC followed at once by a letter is Alt+letter. The window is the
+// curses `ESCDELAY` convention (milliseconds), 100 ms by default: long enough
+// that a sequence or an Alt+letter split by a network does not fall apart.
+// It is timed from the arrival of the bytes, not from when they were read: a
+// program busy for a while reads the rest of a sequence late, but the rest
+// came in time. Anything that cannot be decoded (an unknown sequence, one
+// broken off, a character outside code page 437) is dropped rather than
+// delivered as keys the user never pressed.
 //
 // Work and memory stay linear in the input, whatever arrives: a pasted flood
 // or a line noise of broken sequences. A sequence longer than any a terminal
@@ -54,8 +59,12 @@ inline constexpr std::array<TerminfoKey, 21> kTerminfoKeys = {{
 
 class KeyDecoder {
  public:
-  // How long an ESC waits for the rest of a sequence before it is the Esc key.
-  static constexpr double kEscapeTimeout = 0.025;
+  // How long an ESC waits for the rest of a sequence before it is the Esc
+  // key, unless ESCDELAY says otherwise.
+  static constexpr double kDefaultEscapeWindow = 0.1;
+  // The window an ESCDELAY value gives (whole milliseconds, 0 and up, as
+  // curses reads it); the default for an unset or unreadable value.
+  static double EscapeWindowFrom(std::string_view escdelay);
   // Longer than any key or mouse sequence: an SGR report from a terminal of
   // 9999 x 9999 cells is 18 bytes, a query reply rarely more than 30.
   static constexpr std::size_t kMaxSequence = 64;
@@ -64,13 +73,21 @@ class KeyDecoder {
   // are ignored, because a control byte keeps its plain meaning (some terminals
   // name ^H as their left arrow). Without UTF-8, input bytes above 127 are
   // taken as Latin-1.
-  explicit KeyDecoder(std::vector<KeyString> table = {}, bool utf8 = true);
+  explicit KeyDecoder(std::vector<KeyString> table = {}, bool utf8 = true,
+                      double escape_window = kDefaultEscapeWindow);
 
   // Decodes bytes that arrived at `now` (seconds on a steady clock).
-  void Feed(std::string_view bytes, double now, std::vector<InputEvent>& out);
-  // Settles input that has waited past its time; call after a wait that
-  // brought no bytes.
+  void Feed(std::string_view bytes, double now, std::vector<InputEvent>& out) {
+    Feed(bytes, now, now, out);
+  }
+  // Decodes bytes read at `now` that arrived after `arrived_after`, the last
+  // moment the input was seen empty: they continue what is pending unless
+  // even that moment lies past its window.
+  void Feed(std::string_view bytes, double arrived_after, double now, std::vector<InputEvent>& out);
+  // Settles input that has waited past its time; `now` is a moment at which
+  // no further bytes had arrived (after a wait that brought none).
   void Expire(double now, std::vector<InputEvent>& out);
+  double escape_window() const { return escape_window_; }
   // When Expire next has work, or nothing while no input is waiting.
   std::optional<double> Deadline() const;
   // Forgets partial input and the buttons, after the terminal was away.
@@ -102,6 +119,7 @@ class KeyDecoder {
 
   std::vector<KeyString> table_;
   bool utf8_;
+  double escape_window_;
   std::string pending_;
   double last_byte_at_ = 0;
   // The rest of an overlong sequence is being dropped, up to its final byte

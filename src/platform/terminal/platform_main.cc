@@ -26,8 +26,8 @@ std::string Env(const char* name) {
 }
 
 TerminalEnvironment ReadEnvironment() {
-  return {Env("TERM"),     Env("COLORTERM"), Env("LC_ALL"),
-          Env("LC_CTYPE"), Env("LANG"),      Env("NO_COLOR")};
+  return {Env("TERM"), Env("COLORTERM"), Env("LC_ALL"),  Env("LC_CTYPE"),
+          Env("LANG"), Env("NO_COLOR"),  Env("ESCDELAY")};
 }
 
 void WriteLine(std::string_view line) {

@@ -54,8 +54,10 @@ TerminalHost::TerminalHost(const Options& options, TerminalProfile profile, cons
       saved_(saved),
       raw_(raw),
       signals_(options.in_fd, saved_, raw_, profile_.leave, profile_.enter),
-      decoder_(profile_.keys, profile_.caps.utf8),
+      decoder_(profile_.keys, profile_.caps.utf8,
+               KeyDecoder::EscapeWindowFrom(options_.env.escdelay)),
       layout_(QueryLayout()) {
+  quiet_at_ = Monotonic();
   tcsetattr(options_.in_fd, TCSANOW, &raw_);
   WriteAll(profile_.enter);
 }
@@ -97,29 +99,36 @@ void TerminalHost::Present(Screen& screen) {
   WriteAll(frame);
 }
 
+double TerminalHost::Monotonic() const {
+  return options_.monotonic ? options_.monotonic() : MonotonicSeconds();
+}
+
 void TerminalHost::WaitForInput(double seconds, std::vector<InputEvent>& events) {
-  const double until = MonotonicSeconds() + std::max(seconds, 0.0);
+  const double until = Monotonic() + std::max(seconds, 0.0);
   const std::size_t before = events.size();
   do {
     PollOnce(until, events);
-  } while (events.size() == before && MonotonicSeconds() < until && !repaint_due_);
+  } while (events.size() == before && Monotonic() < until && !repaint_due_);
 }
 
 // One poll: input read and decoded, Esc settled when its time has come, and a
 // resize or resume noted. The caller's loop ends on events, on the deadline,
 // or when the screen must be painted again, which the next present does.
 void TerminalHost::PollOnce(double until, std::vector<InputEvent>& events) {
-  double now = MonotonicSeconds();
+  double now = Monotonic();
   double limit = until;
   if (const auto deadline = decoder_.Deadline()) limit = std::min(limit, *deadline);
   pollfd fds[2] = {{options_.in_fd, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
   const int n = poll(fds, signals_.wake_fd() >= 0 ? 2 : 1, Milliseconds(limit - now));
+  now = Monotonic();
   if (n < 0 && errno != EINTR) signals_.HangUp();
+  if (n >= 0 && fds[0].revents == 0) quiet_at_ = now;
   if (n > 0 && (fds[1].revents & POLLIN)) TakeNotes();
-  if (n > 0 && fds[0].revents != 0) ReadInput(events);
-  now = MonotonicSeconds();
+  if (n > 0 && fds[0].revents != 0) ReadInput(now, events);
+  // Only a moment at which nothing unread was there can settle an Esc: a
+  // sequence's rest that waits unread came within its window.
   std::vector<InputEvent> decoded;
-  decoder_.Expire(now, decoded);
+  decoder_.Expire(quiet_at_, decoded);
   Deliver(decoded, events);
 }
 
@@ -133,13 +142,15 @@ void TerminalHost::TakeNotes() {
   if (notes.resumed) decoder_.Reset();
 }
 
-void TerminalHost::ReadInput(std::vector<InputEvent>& events) {
+void TerminalHost::ReadInput(double now, std::vector<InputEvent>& events) {
   char buf[kReadChunk];
   const ssize_t n = read(options_.in_fd, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) signals_.HangUp();  // end of file or EIO: the terminal is gone
   std::vector<InputEvent> decoded;
-  decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), MonotonicSeconds(), decoded);
+  decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), quiet_at_, now, decoded);
+  // A read that did not fill the buffer took everything there was.
+  if (static_cast<std::size_t>(n) < sizeof buf) quiet_at_ = now;
   Deliver(decoded, events);
 }
 
@@ -156,7 +167,7 @@ void TerminalHost::Deliver(std::vector<InputEvent>& decoded, std::vector<InputEv
 
 void TerminalHost::Tone(int hertz, double seconds) {
   if (hertz <= 0 || released_) return;
-  if (bell_.Ring(MonotonicSeconds(), seconds)) WriteAll(profile_.ring);
+  if (bell_.Ring(Monotonic(), seconds)) WriteAll(profile_.ring);
 }
 
 void TerminalHost::ReleaseTerminal() {
@@ -198,6 +209,7 @@ void TerminalHost::ReclaimTerminal() {
   shadow_.Forget();
   notice_shown_ = false;
   decoder_.Reset();
+  quiet_at_ = Monotonic();
 }
 
 void TerminalHost::WriteAll(std::string_view bytes) noexcept {

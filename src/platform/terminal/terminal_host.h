@@ -18,6 +18,7 @@
 
 #include <termios.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -38,6 +39,8 @@ class TerminalHost : public Host {
     int out_fd = 1;
     TerminalEnvironment env;
     bool full_repaint = false;
+    // Seconds on a steady clock; tests give their own.
+    std::function<double()> monotonic;
   };
 
   // Takes the terminal over; nothing when it is not a terminal or terminfo
@@ -62,7 +65,8 @@ class TerminalHost : public Host {
                const termios& raw);
   TerminalLayout QueryLayout() const;
   void TakeNotes();
-  void ReadInput(std::vector<InputEvent>& events);
+  void ReadInput(double now, std::vector<InputEvent>& events);
+  double Monotonic() const;
   void Deliver(std::vector<InputEvent>& decoded, std::vector<InputEvent>& events);
   void PollOnce(double until, std::vector<InputEvent>& events);
   void TakeForegroundBack();
@@ -78,6 +82,9 @@ class TerminalHost : public Host {
   TerminalShadow shadow_;
   TerminalLayout layout_;
   MouseState pointer_;  // the mouse as last delivered, in screen cells
+  // The last moment the input was seen with nothing unread: bytes read later
+  // arrived after it, however late they are read.
+  double quiet_at_ = 0;
   BellBurst bell_;
   bool notice_shown_ = false;
   bool repaint_due_ = false;

@@ -31,6 +31,7 @@ struct TerminalEnvironment {
   std::string lc_ctype;
   std::string lang;
   std::string no_color;  // NO_COLOR: set and not empty, the sysop wants no colour
+  std::string escdelay;  // ESCDELAY: the Esc key's window in milliseconds
 };
 
 // The terminfo strings the take-over and the give-back are built from, with

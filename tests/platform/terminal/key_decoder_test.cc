@@ -239,13 +239,77 @@ TEST(KeyDecoderTest, DeadlineFollowsTheLastByte) {
   EXPECT_FALSE(decoder.Deadline());
   decoder.Feed("\x1b", 1.0, events);
   ASSERT_TRUE(decoder.Deadline());
-  EXPECT_DOUBLE_EQ(*decoder.Deadline(), 1.0 + KeyDecoder::kEscapeTimeout);
-  decoder.Expire(1.01, events);
+  EXPECT_DOUBLE_EQ(*decoder.Deadline(), 1.0 + KeyDecoder::kDefaultEscapeWindow);
+  decoder.Expire(1.09, events);
   EXPECT_TRUE(events.empty());
-  decoder.Expire(1.03, events);
+  decoder.Expire(1.1, events);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].key, "\x1b");
   EXPECT_FALSE(decoder.Deadline());
+}
+
+// Over SSH the bytes of one key can arrive tens of milliseconds apart; the
+// window is the one curses users set with ESCDELAY.
+TEST(KeyDecoderTest, TheEscapeWindowFollowsEscdelay) {
+  struct Window {
+    const char* escdelay;
+    double seconds;
+  };
+  const Window windows[] = {
+      {"", KeyDecoder::kDefaultEscapeWindow},
+      {"250", 0.25},
+      {"0", 0},
+      {"1000", 1},
+      {"25ms", KeyDecoder::kDefaultEscapeWindow},
+      {"-5", KeyDecoder::kDefaultEscapeWindow},
+      {"99999999999", KeyDecoder::kDefaultEscapeWindow},
+  };
+  for (const Window& w : windows) {
+    EXPECT_DOUBLE_EQ(KeyDecoder::EscapeWindowFrom(w.escdelay), w.seconds) << w.escdelay;
+  }
+  struct WindowCase {
+    const char* name;
+    double window;
+    std::vector<Chunk> input;
+    std::vector<std::string> expected;
+  };
+  const std::vector<WindowCase> cases = {
+      {"alt-u split by 60 ms, default",
+       KeyDecoder::kDefaultEscapeWindow,
+       {{0, "\x1b"}, {0.06, "u"}},
+       {"0;22"}},
+      {"end split by 90 ms, default",
+       KeyDecoder::kDefaultEscapeWindow,
+       {{0, "\x1b["}, {0.09, "F"}},
+       {"0;79"}},
+      {"esc then u 200 ms later, default",
+       KeyDecoder::kDefaultEscapeWindow,
+       {{0, "\x1b"}, {0.2, "u"}},
+       {"27", "117"}},
+      {"esc then u 200 ms later, 300 ms window", 0.3, {{0, "\x1b"}, {0.2, "u"}}, {"0;22"}},
+      {"esc alone, no window", 0, {{0, "\x1b"}}, {"27"}},
+  };
+  for (const WindowCase& c : cases) {
+    KeyDecoder decoder({}, true, c.window);
+    EXPECT_EQ(platform::Run(decoder, Case{c.name, c.input, c.expected}), c.expected) << c.name;
+  }
+}
+
+TEST(KeyDecoderTest, BytesReadLateContinueWhatTheyArrivedInTimeFor) {
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  decoder.Feed("\x1b", 0, events);
+  // Read half a second on, but the input was last seen empty at 0.01.
+  decoder.Feed("[F", 0.01, 0.5, events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].key, keys::Extended(keys::kEnd));
+  // Seen empty past the window: what comes later is a key of its own.
+  events.clear();
+  decoder.Feed("\x1b", 1, events);
+  decoder.Feed("u", 1.2, 1.3, events);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].key, "\x1b");
+  EXPECT_EQ(events[1].key, "u");
 }
 
 TEST(KeyDecoderTest, ResetForgetsPartialInputAndButtons) {

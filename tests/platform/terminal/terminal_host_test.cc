@@ -275,6 +275,45 @@ TEST(TerminalHostTest, KeysAndMouseComeThroughTheTerminal) {
   EXPECT_EQ(received(24, "\x1b[<0;5;24M"), 125);  // the last of 24 rows is screen row 25
 }
 
+// Bytes that wait unread while the program is busy arrived when they
+// arrived: the rest of a sequence read late still completes it, and a lone
+// Esc still settles once its window has passed with nothing more. On a
+// clock of the test's own, in a child with a terminal of its own.
+TEST(TerminalHostTest, AnEscapeSequenceReadLateIsStillOneKey) {
+  const ChildResult r = RunChild([](int) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) _exit(97);
+    static double clock = 0;
+    TerminalHost::Options options = OptionsFor(slave);
+    options.monotonic = [] { return clock; };
+    std::unique_ptr<TerminalHost> host = TerminalHost::Open(options);
+    if (!host) _exit(98);
+    std::vector<InputEvent> events;
+    // Sends bytes, lets them reach the program's side unread, moves the
+    // clock on and reads what the host makes of them.
+    const auto arrive_then_read = [&](std::string_view bytes, double read_at) {
+      if (!bytes.empty() && write(master, bytes.data(), bytes.size()) < 0) _exit(96);
+      pollfd ready{slave, POLLIN, 0};
+      if (!bytes.empty() && poll(&ready, 1, 5000) != 1) _exit(95);
+      clock = read_at;
+      events.clear();
+      host->WaitForInput(0, events);
+    };
+    arrive_then_read("\x1b", 0);
+    if (!events.empty()) _exit(10);
+    arrive_then_read("[F", 0.5);  // a program busy for half a second
+    if (events.size() != 1 || events[0].key != keys::Extended(keys::kEnd)) _exit(11);
+    arrive_then_read("\x1b", 1.0);
+    arrive_then_read("", 1.05);
+    if (!events.empty()) _exit(12);
+    arrive_then_read("", 1.2);
+    if (events.size() != 1 || events[0].key != std::string(1, keys::kEsc)) _exit(13);
+    _exit(0);
+  });
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0);
+}
+
 TEST(TerminalHostTest, RawModesKeepSignalKeysAndDropLineEditing) {
   termios cooked{};
   cooked.c_lflag = ICANON | ECHO | ISIG | IEXTEN;
