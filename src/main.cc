@@ -3,8 +3,10 @@
 // platform that fits where the program was started (a terminal, or plain text
 // output), and runs the program with the command line as DOS would have
 // passed it.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -20,6 +22,7 @@
 #include "core/startup.h"
 #include "core/syntax_screen.h"
 #include "platform/dos/child_programs.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/drive_setup.h"
@@ -74,6 +77,18 @@ void PrintHelp() {
       "dosbox.conf to read when no option names one). See lantkit(1).");
 }
 
+// 0 when what was printed reached standard output; else the failure's code
+// (61 for a full disk), said on standard error. A closed pipe is no failure:
+// its reader wanted no more.
+int OutputCode() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  const int err = errno;
+  if (err == EPIPE) return 0;
+  std::fprintf(stderr, "lantkit: standard output: %s\n", std::strerror(err));
+  return lk::platform::DosCodeFromErrno(err);
+}
+
 int RunProgram(lk::platform::Machine& machine, const lk::platform::DriveMap& drives,
                const std::string& tail, const char* argv0) {
   lk::platform::DosFiles files(drives);
@@ -107,11 +122,11 @@ int Main(int argc, char** argv) {
   }
   if (options.help) {
     PrintHelp();
-    return 0;
+    return OutputCode();
   }
   if (options.version) {
     PrintVersion();
-    return 0;
+    return OutputCode();
   }
   std::error_code error;
   lk::platform::DriveSources sources;

@@ -11,10 +11,12 @@
 
 namespace lk::utilities {
 
-std::vector<std::string> MatchingNames(core::Program& p, std::string_view pattern) {
+std::vector<std::string> MatchingNames(core::Program& p, std::string_view pattern,
+                                       bool missing_folder_fails) {
   p.errors.ErrorLocation = kCountMatchesLocation;
   std::vector<std::string> names;
-  for (auto name = p.files.FindFirst(pattern); name; name = p.files.FindNext()) {
+  for (auto name = p.files.FindFirst(pattern, missing_folder_fails); name;
+       name = p.files.FindNext()) {
     names.push_back(std::move(*name));
   }
   return names;

@@ -29,9 +29,11 @@ inline constexpr std::int16_t kCountMatchesLocation = 4;
 
 // Every name a new directory search with the pattern returns, in the
 // search's order; their number is the count of matches. A folder that does
-// not exist matches nothing; an unmapped drive or a malformed pattern
-// raises its failure.
-std::vector<std::string> MatchingNames(core::Program& p, std::string_view pattern);
+// not exist matches nothing unless `missing_folder_fails` (then it raises
+// path not found, 76); an unmapped drive or a malformed pattern raises its
+// failure.
+std::vector<std::string> MatchingNames(core::Program& p, std::string_view pattern,
+                                       bool missing_folder_fails = false);
 
 // The number of those names.
 int CountMatches(core::Program& p, std::string_view pattern);

@@ -1,5 +1,6 @@
 #include "utilities/zero_byte.h"
 
+#include <array>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -57,31 +58,75 @@ void PaintFrame(core::Program& p) {
   s.SetTextArea(kLogTop, kLogBottom);
 }
 
-// Empties the file where it is. Permission denied means a read-only file or
-// drive: it is left as it was and the run goes on, as on DOS, where deleting
-// such a file failed and opening it again only read it. Every other failure
-// goes to the caller's handler.
-void EmptyInPlace(core::Program& p, const std::string& path) {
-  try {
-    p.files.Open(kZeroByteChannel, path, platform::OpenMode::kOutput, platform::Access::kWrite);
-  } catch (const platform::DosError& e) {
-    if (e.code() != platform::dos_code::kPermissionDenied) throw;
+// Why a file was left as it was, for its row and the report.
+std::string_view NotEmptiedCause(platform::EmptyOutcome outcome) {
+  switch (outcome) {
+    case platform::EmptyOutcome::kReadOnlyFile:
+      return "read-only file";
+    case platform::EmptyOutcome::kReadOnlyDrive:
+      return "read-only drive";
+    case platform::EmptyOutcome::kHardLinked:
+      return "other links lead to it";
+    case platform::EmptyOutcome::kNotThere:
+    case platform::EmptyOutcome::kEmptied:
+      break;
   }
-  p.files.Close(kZeroByteChannel);
+  return "no longer an ordinary file of the drive";
 }
 
-[[noreturn]] void Run(core::Program& p, const std::string& pattern) {
+// The failures a run can meet, as a report names them.
+struct Cause {
+  int code;
+  std::string_view text;
+};
+constexpr std::array<Cause, 13> kCauses = {{
+    {platform::dos_code::kOutOfMemory, "out of memory"},
+    {platform::dos_code::kFileNotFound, "file not found"},
+    {platform::dos_code::kDeviceIo, "input/output error"},
+    {platform::dos_code::kDiskFull, "disk full"},
+    {platform::dos_code::kBadFileName, "bad file name"},
+    {platform::dos_code::kTooManyFiles, "too many open files"},
+    {platform::dos_code::kPermissionDenied, "permission denied"},
+    {platform::dos_code::kDiskNotReady, "drive not mapped or not ready"},
+    {platform::dos_code::kDiskMedia, "damaged medium"},
+    {platform::dos_code::kPathFileAccess, "not a file"},
+    {platform::dos_code::kPathNotFound, "path not found"},
+    {platform::dos_code::kDeviceUnavailable, "device unavailable"},
+    {platform::dos_code::kBadChannel, "bad file channel"},
+}};
+
+std::string CauseText(int code) {
+  for (const Cause& c : kCauses) {
+    if (c.code == code) return std::string(c.text) + " (error " + std::to_string(code) + ")";
+  }
+  return "error " + std::to_string(code);
+}
+
+[[noreturn]] void Run(core::Program& p, const std::string& pattern, std::string& at) {
+  at = pattern;
   // Every name is known before any file changes, so the files the run makes
-  // or empties cannot come round in the search again.
-  const std::vector<std::string> names = MatchingNames(p, pattern);
+  // or empties cannot come round in the search again. A folder that is not
+  // there is the sysop's mistake, not a quiet night: it raises 76.
+  const std::vector<std::string> names = MatchingNames(p, pattern, true);
   if (names.empty()) ReportNoMatch(p, pattern);
   PaintFrame(p);
   const std::string directory = SpecDirectory(pattern);
+  bool all_emptied = true;
   for (const std::string& name : names) {
     const std::string path = directory + name;
+    at = path;
     PrintCentred(p, "Delete File :" + path, true);
-    PrintCentred(p, "Zero Byte File :" + path, true);
-    EmptyInPlace(p, path);
+    const platform::EmptyOutcome outcome = p.files.EmptyFound(name);
+    if (outcome == platform::EmptyOutcome::kEmptied) {
+      PrintCentred(p, "Zero Byte File :" + path, true);
+      continue;
+    }
+    // Left as it was, and said so on its row: a cron job must not read
+    // success from a file that kept its contents.
+    all_emptied = false;
+    const std::string_view cause = NotEmptiedCause(outcome);
+    PrintCentred(p, "NOT Emptied :" + path + " (" + std::string(cause) + ")", true);
+    p.machine.host().ErrorLine(path + ": not emptied: " + std::string(cause));
   }
   platform::Screen& s = p.machine.screen();
   p.files.CloseAll();
@@ -90,13 +135,23 @@ void EmptyInPlace(core::Program& p, const std::string& path) {
   core::ShowStatus(p, "Done!");
   system::WaitTicks(p.clock, kPauseTicks);
   system::WaitTicks(p.clock, kPauseTicks);
-  platform::EndProgram(0);
+  platform::EndProgram(all_emptied ? 0 : kZeroByteNotEmptiedExitCode);
 }
 
 // Files emptied before the failure stay empty; the rest are not touched. The
-// whole screen scrolls again for whatever the caller shows next.
-void ReportFailure(core::Program& p) {
-  p.machine.screen().SetTextArea(1, platform::kScreenRows);
+// whole screen scrolls again for whatever the caller shows next. Without a
+// terminal the report is one line on standard error naming the file (or the
+// specification) and the real cause, and the screen's rows are cleared so
+// that nothing shown after it mixes with them.
+void ReportFailure(core::Program& p, const std::string& at, int code) {
+  platform::Screen& s = p.machine.screen();
+  s.SetTextArea(1, platform::kScreenRows);
+  if (!p.machine.host().Interactive()) {
+    s.Clear();
+    p.machine.host().ErrorLine(at + ": " + CauseText(code));
+    p.files.CloseAll();
+    return;
+  }
   ReportBadPattern(p);
 }
 
@@ -108,14 +163,15 @@ void ZeroByteFiles(core::Program& p, std::string pattern) {
   p.errors.ErrorLocation = kZeroByteLocation;
   p.errors.ErrorFileKind = errors::kZeroByteFile;
   config::FindHome(p);
+  std::string at;  // the file or specification being worked on
   try {
-    Run(p, pattern);
+    Run(p, pattern, at);
   } catch (const platform::DosError& e) {
     p.CommandFailureCode = e.code();
-    ReportFailure(p);
+    ReportFailure(p, at, e.code());
   } catch (const std::bad_alloc&) {
     p.CommandFailureCode = platform::dos_code::kOutOfMemory;
-    ReportFailure(p);
+    ReportFailure(p, at, platform::dos_code::kOutOfMemory);
   }
 }
 

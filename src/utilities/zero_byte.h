@@ -9,8 +9,11 @@
 // program that holds its log open goes on writing into the same file (a new
 // file of the same name would leave its writes in a deleted one), and the file
 // keeps its owner, group and permissions. A read-only file (or one on a
-// read-only drive) keeps its contents; its rows still appear and the run goes
-// on, as the delete-and-recreate of DOS left such a file as it was.
+// read-only drive, or one that other hard links reach) keeps its contents;
+// its rows still appear, the second saying it was not emptied and why, and
+// the run goes on, as the delete-and-recreate of DOS left such a file as it
+// was; the run then ends with 70 instead of 0. Each match is opened through
+// the searched folder's descriptor, never through its path again.
 //
 // All names are collected before the first file is touched, and every match
 // is processed however many there are. Without a terminal (cron) the same
@@ -28,6 +31,9 @@ namespace lk::utilities {
 
 inline constexpr int kZeroByteChannel = 1;
 inline constexpr int kZeroByteNoMatchExitCode = 5;
+// Every match was tried and at least one was left as it was (read-only, on a
+// read-only drive, reached by other links): permission denied.
+inline constexpr int kZeroByteNotEmptiedExitCode = 70;
 inline constexpr std::int16_t kZeroByteLocation = 3;
 
 void ZeroByteFiles(core::Program& p, std::string pattern);

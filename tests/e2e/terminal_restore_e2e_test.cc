@@ -95,7 +95,7 @@ std::vector<Ending> Endings() {
       {"syntax screen", {"/what"}, nothing, shows("Syntax Information"), Send("x"), 0},
       // Nothing matches: the utility says so and ends by itself with code 5.
       {"zero-byte road",
-       {"/ZeroByte;C:\\NONE\\*.*"},
+       {"/ZeroByte;C:\\*.ARC"},
        nothing,
        shows("No match to your file specification could be found."),
        [](PtySession&) {},

@@ -53,12 +53,12 @@ TEST_F(ZeroByteE2eTest, IntoAFileTheRowsArePlainLines) {
             "Initalizing...\n"
             "Lanternkit v1.0   Zero Byte File Utility\n"
             "\n"
+            "Delete File :C:\\TEST\\caf\u0398.LOG\n"
+            "Zero Byte File :C:\\TEST\\caf\u0398.LOG\n"
             "Delete File :C:\\TEST\\NODE1.LOG\n"
             "Zero Byte File :C:\\TEST\\NODE1.LOG\n"
             "Delete File :C:\\TEST\\NODE2.LOG\n"
             "Zero Byte File :C:\\TEST\\NODE2.LOG\n"
-            "Delete File :C:\\TEST\\caf\u0398.LOG\n"
-            "Zero Byte File :C:\\TEST\\caf\u0398.LOG\n"
             "\n"
             "Done!\n");
   EXPECT_EQ(c.Read("TEST/NODE1.LOG"), "");
@@ -83,7 +83,9 @@ TEST_F(ZeroByteE2eTest, IntoAFileAnUnmappedDriveSaysSoThenTheSyntax) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 71);  // the drive is not ready
   const std::string out = c.Read("OUT");
-  EXPECT_NE(out.find("\nYou selected a Non-Valad Path\\FileName.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nlantkit: Q:\\*.LOG: drive not mapped or not ready (error 71)\n"),
+            std::string::npos)
+      << out;
   EXPECT_NE(out.find("\nLantkit /ZeroByte;Drive:\\Dir\\FileSpec\n"), std::string::npos) << out;
 }
 

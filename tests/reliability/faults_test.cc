@@ -140,6 +140,7 @@ TEST(DiskFullTest, OnAFullTmpfsNothingHalfWrittenIsLeft) {
     if (unshare(CLONE_NEWNS) != 0) return 1;
     if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 1;
     if (mount("tmpfs", s.c("LK").c_str(), "tmpfs", 0, "size=64k") != 0) return 1;
+    s.Remap();
     s.outer.Write("c/LK/LANTKIT.CFG", three);
     {
       // Fill every page that is left.
@@ -187,6 +188,7 @@ TEST(DiskFullTest, AZeroByteRunOnAFullTmpfsEmptiesEveryMatch) {
       std::filesystem::create_directory(s.c("LOGS"));
       if (mount("tmpfs", s.c("LOGS").c_str(), "tmpfs", 0, "size=64k,nr_inodes=8") != 0) return 1;
     }
+    s.Remap();
     for (int n = 1; n <= 3; ++n)
       s.outer.Write("c/LOGS/N" + std::to_string(n) + ".LOG", std::string(4096, 'l'));
     {

@@ -31,6 +31,7 @@
 #include "errors/error_trap.h"
 #include "files/options_file.h"
 #include "files/text_library_open.h"
+#include "platform/dos/dos_path.h"
 #include "platform/machine/cp437.h"
 #include "platform/machine/keys.h"
 #include "platform/terminal/frame_builder.h"
@@ -453,7 +454,11 @@ TEST(HostileNamesTest, OnlyLegalNamesAreListedAndControlBytesCannotBeOpened) {
     s.outer.Write("c/IN/" + n.name, "x");
     if (n.listed) expected.push_back(n.name);
   }
-  std::sort(expected.begin(), expected.end());
+  // The order of a file list: without case, then by bytes.
+  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    const std::string ua = platform::AsciiUpper(a), ub = platform::AsciiUpper(b);
+    return ua != ub ? ua < ub : a < b;
+  });
   std::vector<std::string> listed;
   for (auto name = s.files_->FindFirst("C:\\IN\\*.*"); name; name = s.files_->FindNext()) {
     listed.push_back(*name);

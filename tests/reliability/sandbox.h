@@ -76,6 +76,16 @@ struct Sandbox {
     return out;
   }
   platform::Screen& screen() { return machine.screen(); }
+  // The drive map made again: it holds each drive's folder open, so one made
+  // before a test mounts something inside the drive (in a mount namespace of
+  // its own) would not see the mount.
+  void Remap() {
+    program.reset();
+    environment_.reset();
+    files_.reset();
+    drives_.reset();
+    MakeProgram();
+  }
   std::string c(const std::string& relative) const { return outer.PathOf("c/" + relative); }
 
   TempFolder outer;
@@ -99,6 +109,9 @@ struct Sandbox {
     outer.Write("c/LK/LANTKIT.OPT", ValidOptionsRecord());
     outer.Write("beside/SECRET.TXT", "not for the program");
     before_outside = {"beside", "beside/SECRET.TXT"};
+    MakeProgram();
+  }
+  void MakeProgram() {
     drives_.emplace(MapOf("C=" + outer.PathOf("c"), outer.PathOf("c")));
     files_.emplace(*drives_);
     environment_.emplace(env_strings, *drives_);

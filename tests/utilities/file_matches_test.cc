@@ -55,8 +55,8 @@ TEST_F(FileMatchesTest, OrdinaryFilesInSearchOrder) {
     const char* spec;
     Names names;
   } cases[] = {
-      {"C:\\PCB\\*.TXT", {"B.TXT", "a.txt"}},
-      {"C:\\PCB\\*.*", {"B.TXT", "C.DOC", "NOEXT", "a.txt"}},
+      {"C:\\PCB\\*.TXT", {"a.txt", "B.TXT"}},
+      {"C:\\PCB\\*.*", {"a.txt", "B.TXT", "C.DOC", "NOEXT"}},
       {"C:\\PCB\\*", {"NOEXT"}},
       {"C:PCB\\*.DOC", {"C.DOC"}},
       {"C:\\PCB\\*.ZIP", {}},

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,10 @@ TEST_F(ZeroByteTest, ThreeMatchesGiveSixRowsDoneAndEmptyFiles) {
   EXPECT_EQ(LogRows(), (Rows{
                            "Delete File :C:\\TEST\\A.ZIP",
                            "Zero Byte File :C:\\TEST\\A.ZIP",
-                           "Delete File :C:\\TEST\\C.Zip",
-                           "Zero Byte File :C:\\TEST\\C.Zip",
                            "Delete File :C:\\TEST\\b.zip",
                            "Zero Byte File :C:\\TEST\\b.zip",
+                           "Delete File :C:\\TEST\\C.Zip",
+                           "Zero Byte File :C:\\TEST\\C.Zip",
                        }));
   EXPECT_EQ(s.screen().RowText(3), Centred("Delete File :C:\\TEST\\A.ZIP"));
   EXPECT_EQ(s.screen().AttrAt(3, 1), MakeAttributeByte(14, 0));
@@ -91,7 +92,7 @@ TEST_F(ZeroByteTest, ManyFilesScrollOnlyTheRegionBetweenTheBars) {
 
 TEST_F(ZeroByteTest, NoMatchSaysSoAndEndsWithCode5) {
   s.c.Write("TEST/A.ZIP", "archive");
-  for (const char* spec : {"C:\\TEST\\*.ARC", "C:\\NOWHERE\\*.*", ""}) {
+  for (const char* spec : {"C:\\TEST\\*.ARC", "C:\\TEST\\NOWHERE.*", ""}) {
     EXPECT_EQ(Run(spec), kZeroByteNoMatchExitCode) << spec;
     EXPECT_EQ(Row(1), core::TrimBlanks("FileSpec = " + std::string(spec)));
     EXPECT_EQ(Row(2), "No match to your file specification could be found.");
@@ -121,19 +122,75 @@ TEST_F(ZeroByteTest, ADriveWithoutBackslashIsThatDrivesFolder) {
   EXPECT_EQ(Contents("LOG.TXT"), "on c");
 }
 
-TEST_F(ZeroByteTest, AReadOnlyFileKeepsItsContentsAndTheRunGoesOn) {
-  s.c.Write("TEST/A.LOG", "a");
-  s.c.Write("TEST/B.LOG", "kept");
-  s.c.Write("TEST/C.LOG", "c");
-  s.c.ReadOnly("TEST/B.LOG");
-  EXPECT_EQ(Run("C:\\TEST\\*.LOG"), 0);
-  EXPECT_EQ(LogRows().size(), 6u);
-  EXPECT_EQ(LogRows()[2], "Delete File :C:\\TEST\\B.LOG");
-  EXPECT_EQ(LogRows()[3], "Zero Byte File :C:\\TEST\\B.LOG");
-  EXPECT_EQ(Contents("TEST/A.LOG"), "");
-  EXPECT_EQ(Contents("TEST/B.LOG"), "kept");
-  EXPECT_EQ(Contents("TEST/C.LOG"), "");
-  EXPECT_EQ(Row(25), "Done!");
+// A file the run may not empty keeps its contents, its row says so and why,
+// the run goes on with the next file, and it ends with 70 instead of 0, so a
+// cron job learns of it. A hard link is another name for the same file,
+// perhaps outside the drive: left alone unless the drive is mapped ",links".
+TEST_F(ZeroByteTest, AFileLeftAsItWasIsSaidSoAndTheRunEndsWith70) {
+  struct Case {
+    const char* what;
+    const char* drive_options;  // of drive D:, the folder TEST of C:
+    std::function<void(testing::TempFolder&)> make;
+    const char* row;  // the second row of B.LOG; empty: it is emptied
+  };
+  const auto read_only = [](testing::TempFolder& c) { c.ReadOnly("TEST/B.LOG"); };
+  const auto hard_link = [](testing::TempFolder& c) {
+    ASSERT_EQ(link(c.PathOf("TEST/B.LOG").c_str(), c.PathOf("OTHER.DAT").c_str()), 0);
+  };
+  const Case cases[] = {
+      {"read-only file", "", read_only, "NOT Emptied :D:\\B.LOG (read-only file)"},
+      {"read-only drive", ",ro", [](testing::TempFolder&) {},
+       "NOT Emptied :D:\\B.LOG (read-only drive)"},
+      {"hard link", "", hard_link, "NOT Emptied :D:\\B.LOG (other links lead to it)"},
+      {"hard link, ,links drive", ",links", hard_link, ""},
+  };
+  for (const Case& c : cases) {
+    testing::CoreSession one;
+    one.p.actions.zero_byte_files = ZeroByteFiles;
+    one.host.SetInteractive(false);
+    one.c.Write("TEST/A.LOG", "a");
+    one.c.Write("TEST/B.LOG", "kept");
+    one.c.Write("TEST/C.LOG", "c");
+    c.make(one.c);
+    one.drives = testing::MapOf("C=" + one.c.str() + ";D=" + one.c.PathOf("TEST") + c.drive_options,
+                                one.c.str());
+    const bool kept = *c.row != 0;
+    const bool whole_drive = std::string_view(c.drive_options) == ",ro";
+    EXPECT_EQ(one.Run("/ZeroByte;D:\\*.LOG"), kept ? 70 : 0) << c.what;
+    std::vector<std::string> rows;
+    for (int r = 3; r <= 8; ++r) rows.push_back(core::TrimBlanks(one.screen().RowText(r)));
+    EXPECT_EQ(rows[2], "Delete File :D:\\B.LOG") << c.what;
+    EXPECT_EQ(rows[3], kept ? c.row : "Zero Byte File :D:\\B.LOG") << c.what;
+    EXPECT_EQ(rows[5], whole_drive ? "NOT Emptied :D:\\C.LOG (read-only drive)"
+                                   : "Zero Byte File :D:\\C.LOG")
+        << c.what;
+    EXPECT_EQ(one.c.Read("TEST/B.LOG"), kept ? "kept" : "") << c.what;
+    EXPECT_EQ(one.c.Read("TEST/C.LOG"), whole_drive ? "c" : "") << c.what;
+    EXPECT_EQ(core::TrimBlanks(one.screen().RowText(25)), "Done!") << c.what;
+    // Without a terminal each refusal is also a whole line on standard error.
+    const std::vector<std::string> reports = one.host.error_lines();
+    EXPECT_EQ(reports.size(), whole_drive ? 3u : kept ? 1u : 0u) << c.what;
+    if (kept && !reports.empty()) {
+      EXPECT_EQ(reports[whole_drive ? 1 : 0].rfind("D:\\B.LOG: not emptied: ", 0), 0u)
+          << reports.front();
+    }
+  }
+}
+
+// A mistyped folder, a path too long for DOS or one above a drive's root is
+// the sysop's mistake, not a quiet night (5): the run ends with path not
+// found (76), touching nothing.
+TEST_F(ZeroByteTest, APathThatCannotBeEndsWith76) {
+  s.host.SetInteractive(false);
+  s.c.Write("LOGS/A.LOG", "kept");
+  for (const std::string& spec : {std::string("C:\\LOSG\\*.LOG"), std::string("C:\\..\\*.*"),
+                                  "C:\\" + std::string(260, 'L') + "\\*.LOG"}) {
+    EXPECT_EQ(Run(spec), 76) << spec;
+    ASSERT_FALSE(s.host.error_lines().empty()) << spec;
+    EXPECT_NE(s.host.error_lines().back().find("path not found (error 76)"), std::string::npos)
+        << s.host.error_lines().back();
+  }
+  EXPECT_EQ(Contents("LOGS/A.LOG"), "kept");
 }
 
 TEST_F(ZeroByteTest, AnEmptyFileStaysAnEmptyFile) {
@@ -221,16 +278,19 @@ TEST_F(ZeroByteTest, AnUnmappedDriveGivesTheAlertThenTheSyntaxScreen) {
   EXPECT_EQ(Contents("A.LOG"), "kept");
 }
 
-// Without a terminal (cron) the alert comes out as a line and nobody is
-// waited for.
-TEST_F(ZeroByteTest, WithoutATerminalTheAlertIsALine) {
+// Without a terminal (cron) the failure is one line on standard error that
+// names what failed and why, nobody is waited for, and the screen the syntax
+// screen then fills holds nothing of the run.
+TEST_F(ZeroByteTest, WithoutATerminalTheFailureIsALineOnStandardError) {
   s.host.SetInteractive(false);
-  bool said = false;
+  bool blank = false;
   s.p.actions.show_syntax_screen = [&](core::Program&) {
-    said = s.screen().Find("You selected a Non-Valad Path\\FileName.").has_value();
+    blank = !s.screen().Find("Non-Valad").has_value() && Row(1).empty() && Row(3).empty();
   };
   EXPECT_EQ(Run("Q:*.*"), 71);
-  EXPECT_TRUE(said);
+  EXPECT_TRUE(blank);
+  EXPECT_EQ(s.host.error_lines(),
+            (std::vector<std::string>{"Q:*.*: drive not mapped or not ready (error 71)"}));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "platform/dos/dos_path.h"
-#include "platform/dos/host_folder.h"
 
 namespace lk::platform {
 
@@ -48,15 +47,26 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
   return true;
 }
 
-std::vector<std::string> SearchFolder(const std::string& host_folder, std::string_view pattern) {
-  std::vector<std::string> names;
-  for (std::string& name : FolderNames(host_folder)) {
-    if (!IsLegal83Name(name) || DeviceName(name) || !MatchesDosPattern(name, pattern)) continue;
-    // Looked at, never opened: a pipe would hang the open.
-    if (IsHostRegularFile(JoinHost(host_folder, name))) names.push_back(std::move(name));
+bool SearchCandidate(std::string_view name, std::string_view pattern) {
+  return IsLegal83Name(name) && !DeviceName(name) && MatchesDosPattern(name, pattern);
+}
+
+void SortCaseBlind(std::vector<std::string>& names) {
+  struct Keyed {
+    std::string key;
+    std::string name;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(names.size());
+  for (std::string& name : names) {
+    std::string key = AsciiUpper(name);
+    keyed.push_back({std::move(key), std::move(name)});
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    const int by_key = a.key.compare(b.key);
+    return by_key != 0 ? by_key < 0 : a.name < b.name;
+  });
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].name);
 }
 
 std::optional<std::string> DirSearch::First(std::vector<std::string> snapshot) {

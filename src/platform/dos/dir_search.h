@@ -1,6 +1,8 @@
-// Directory search as a DOS program sees it. A search takes a sorted snapshot
-// of one folder and hands the matching names out one by one, so files created
-// or deleted while the program walks the list do not disturb it.
+// Directory search as a DOS program sees it. A search takes a snapshot of one
+// folder, read in one pass through the folder's descriptor and sorted in the
+// case-blind order of a file list, and hands the matching names out one by
+// one, so files created or deleted while the program walks the list do not
+// disturb it.
 //
 // Only ordinary files take part: after following links, regular files; never
 // folders, dangling links, devices, pipes or sockets (which are only looked
@@ -26,9 +28,14 @@ namespace lk::platform {
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern);
 
-// The names of a host folder that a search with the pattern returns, sorted
-// by bytes. A folder that cannot be read gives DosError by its errno.
-std::vector<std::string> SearchFolder(const std::string& host_folder, std::string_view pattern);
+// Whether a name takes part in a search with the pattern, before its file
+// type is looked at: a legal 8.3 name, no device, matching the pattern.
+bool SearchCandidate(std::string_view name, std::string_view pattern);
+
+// The order of a listing: by the names in capitals (bytes compared as
+// unsigned), names equal but for case by their bytes. One sort on keys made
+// once, O(n log n) whatever order the folder gives.
+void SortCaseBlind(std::vector<std::string>& names);
 
 // One search in progress: find first starts it, find next continues it.
 class DirSearch {

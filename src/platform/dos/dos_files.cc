@@ -1,5 +1,6 @@
 #include "platform/dos/dos_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,12 +47,17 @@ int OpenFlags(OpenMode mode, bool reading, bool writing) {
   return flags;
 }
 
-// Opens a regular file and nothing else. A new file is made with O_EXCL so a
-// link planted in its place is never followed out of the drive.
-int OpenRegular(const std::string& path, int flags, bool create, bool writing) {
-  int fd = open(path.c_str(), flags | (create ? O_CREAT | O_EXCL : 0), 0666);
-  if (fd < 0 && create && errno == EEXIST) fd = open(path.c_str(), flags);
+// Opens a regular file outside the drives (an installed copy), for reading.
+int CheckOpened(int fd, int flags, bool writing, const std::string& path);
+int OpenRegular(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags);
   if (fd < 0) ThrowErrno(errno, "opening " + path);
+  return CheckOpened(fd, flags, false, path);
+}
+
+// The descriptor's own check of what an open reached: a regular file, and
+// writable where it is opened for writing; then blocking again.
+int CheckOpened(int fd, int flags, bool writing, const std::string& path) {
   struct stat st {};
   int problem = 0;
   if (fstat(fd, &st) != 0) {
@@ -69,6 +75,23 @@ int OpenRegular(const std::string& path, int flags, bool create, bool writing) {
     throw DosError(problem, "opening " + path);
   }
   return fd;
+}
+
+// Opens the entry a location found, relative to its folder's descriptor and,
+// off a ",links" drive, without following a link: one swapped in since the
+// lookup fails the open (ELOOP) instead of leading anywhere. A new file is
+// made with O_EXCL, so nothing planted in its place is ever followed.
+int OpenEntry(const Located& loc, int flags, bool create, bool writing) {
+  const int dir = loc.target_dir->fd();
+  const std::string path = loc.HostPath();
+  if (!loc.links_out) flags |= O_NOFOLLOW;
+  // A link followed beneath the drives is never a way to create its target.
+  create = create && !loc.via_link;
+  int fd = openat(dir, loc.target_name.c_str(), flags | (create ? O_CREAT | O_EXCL : 0), 0666);
+  if (fd < 0 && create && errno == EEXIST) fd = openat(dir, loc.target_name.c_str(), flags);
+  if (fd < 0 && errno == ELOOP) throw DosError(dos_code::kFileNotFound, path + " became a link");
+  if (fd < 0) ThrowErrno(errno, "opening " + path);
+  return CheckOpened(fd, flags, writing, path);
 }
 
 }  // namespace
@@ -114,7 +137,7 @@ void DosFiles::Open(int channel, std::string_view dos_name, OpenMode mode, Acces
       ((mode == OpenMode::kBinary || mode == OpenMode::kRandom) && access != Access::kWrite);
   if (const std::string* copy = may_read_copy ? InstalledCopyFor(loc) : nullptr) {
     ch->writing = false;
-    ch->fd = OpenRegular(*copy, OpenFlags(mode, true, false), false, false);
+    ch->fd = OpenRegular(*copy, OpenFlags(mode, true, false));
   } else if (!loc.device) {
     ch->fd = OpenHostFile(loc, *ch, access);
   }
@@ -135,11 +158,17 @@ const std::string* DosFiles::InstalledCopyFor(const Located& loc) const {
 
 int DosFiles::OpenHostFile(const Located& loc, Channel& ch, Access access) {
   const std::string path = loc.HostPath();
-  struct stat st {};
   const bool exists = loc.host_name.has_value();
-  if (exists && stat(path.c_str(), &st) != 0) ThrowErrno(errno, "opening " + path);
   if (!exists && ch.mode == OpenMode::kInput) {
     throw DosError(dos_code::kFileNotFound, "no file " + loc.name);
+  }
+  if (exists && loc.target_name.empty()) throw DosError(dos_code::kPathFileAccess, path);
+  // A look first, so a pipe or device is never opened; what the descriptor
+  // then shows is what counts.
+  struct stat st {};
+  const int look = loc.links_out ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (exists && fstatat(loc.target_dir->fd(), loc.target_name.c_str(), &st, look) != 0) {
+    ThrowErrno(errno, "opening " + path);
   }
   if (exists && !S_ISREG(st.st_mode)) throw DosError(dos_code::kPathFileAccess, path);
   const bool refused = drives_.ReadOnlyDrive(loc.drive) || (exists && ReadOnlyFile(st));
@@ -152,7 +181,7 @@ int DosFiles::OpenHostFile(const Located& loc, Channel& ch, Access access) {
   if (!exists && drives_.ReadOnlyDrive(loc.drive)) {
     throw DosError(dos_code::kPermissionDenied, "read-only drive");
   }
-  const int fd = OpenRegular(path, OpenFlags(ch.mode, ch.reading, ch.writing), !exists, ch.writing);
+  const int fd = OpenEntry(loc, OpenFlags(ch.mode, ch.reading, ch.writing), !exists, ch.writing);
   if (ch.mode == OpenMode::kOutput && ftruncate(fd, 0) != 0) {
     const int err = errno;
     close(fd);
@@ -381,13 +410,20 @@ void DosFiles::Kill(std::string_view dos_name) {
   if (loc.IsRoot() || !loc.host_name) throw DosError(dos_code::kFileNotFound, "no file");
   const std::string path = loc.HostPath();
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  const int look = loc.links_out ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (loc.target_name.empty() ||
+      fstatat(loc.target_dir->fd(), loc.target_name.c_str(), &st, look) != 0 ||
+      !S_ISREG(st.st_mode)) {
     throw DosError(dos_code::kFileNotFound, "no file " + path);
   }
   if (drives_.ReadOnlyDrive(loc.drive) || ReadOnlyFile(st)) {
     throw DosError(dos_code::kPermissionDenied, "read-only " + path);
   }
-  if (unlink(path.c_str()) != 0) ThrowErrno(errno, "deleting " + path);
+  // The name goes from the folder that was looked up, whatever its path
+  // names by now; a link inside the drive goes itself, not what it leads to.
+  if (unlinkat(loc.dir->fd(), loc.host_name->c_str(), 0) != 0) {
+    ThrowErrno(errno, "deleting " + path);
+  }
 }
 
 bool DosFiles::Exists(std::string_view dos_name) noexcept {
@@ -396,19 +432,28 @@ bool DosFiles::Exists(std::string_view dos_name) noexcept {
     if (loc.device) return true;
     const std::string* copy = InstalledCopyFor(loc);
     if (loc.IsRoot() || (!loc.host_name && !copy)) return false;
-    const std::string path = copy ? *copy : loc.HostPath();
+    if (copy) {
+      if (!IsHostRegularFile(*copy)) return false;
+      close(OpenRegular(*copy, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      return true;
+    }
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    close(fd);
+    const int look = loc.links_out ? 0 : AT_SYMLINK_NOFOLLOW;
+    if (loc.target_name.empty() ||
+        fstatat(loc.target_dir->fd(), loc.target_name.c_str(), &st, look) != 0 ||
+        !S_ISREG(st.st_mode)) {
+      return false;
+    }
+    close(OpenEntry(loc, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, false, false));
     return true;
   } catch (...) {
     return false;
   }
 }
 
-std::optional<std::string> DosFiles::FindFirst(std::string_view file_spec) {
+std::optional<std::string> DosFiles::FindFirst(std::string_view file_spec,
+                                               bool missing_folder_fails) {
+  search_dir_.reset();
   std::size_t cut = file_spec.find_last_of("\\/");
   if (cut == std::string_view::npos && file_spec.size() >= 2 && file_spec[1] == ':') cut = 1;
   const std::string_view pattern =
@@ -419,15 +464,79 @@ std::optional<std::string> DosFiles::FindFirst(std::string_view file_spec) {
     loc = drives_.Locate(file_spec, true);
   } catch (const DosError& e) {
     // A folder that is not there holds no files.
-    if (e.code() == dos_code::kPathNotFound) return search_.First({});
+    if (e.code() == dos_code::kPathNotFound && !missing_folder_fails) return search_.First({});
     throw;
   }
   if (loc.device) return search_.First({});
-  std::vector<std::string> names = SearchFolder(loc.folder, loc.name);
-  std::erase_if(names, [&](const std::string& name) {
-    return drives_.LeadsOut(JoinHost(loc.folder, name), loc.drive);
-  });
+  std::vector<std::string> names;
+  for (FolderEntry& entry : ListFolder(*loc.dir)) {
+    if (!SearchCandidate(entry.name, loc.name)) continue;
+    if (entry.type == DT_REG || IsFileBeneath(loc.dir, entry))
+      names.push_back(std::move(entry.name));
+  }
+  SortCaseBlind(names);
+  search_dir_ = loc.dir;
+  search_drive_ = loc.drive;
   return search_.First(std::move(names));
+}
+
+// Entries the listing does not type as regular files: links (followed only
+// beneath the drives, anywhere on a ",links" drive) and file systems that
+// give no type. Looked at, never opened: a pipe would hang the open.
+bool DosFiles::IsFileBeneath(const HostDirRef& dir, const FolderEntry& entry) const {
+  if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) return false;
+  struct stat st {};
+  if (drives_.FollowsLinks(dir->drive())) {
+    return fstatat(dir->fd(), entry.name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
+  }
+  try {
+    const std::optional<DriveMap::Chased> target = drives_.EntryTarget(dir, entry.name);
+    return target && !target->name.empty() && LookAt(*target->dir, target->name, st) &&
+           S_ISREG(st.st_mode);
+  } catch (const DosError&) {
+    return false;  // a loop of links, a folder on the way that went
+  }
+}
+
+EmptyOutcome DosFiles::EmptyFound(const std::string& name) {
+  if (!search_dir_) throw DosError(dos_code::kFileNotFound, "no search made");
+  if (drives_.ReadOnlyDrive(search_drive_)) return EmptyOutcome::kReadOnlyDrive;
+  const bool follow = drives_.FollowsLinks(search_drive_);
+  const std::optional<DriveMap::Chased> target = drives_.EntryTarget(search_dir_, name);
+  if (!target || target->name.empty()) return EmptyOutcome::kNotThere;
+  const int dir = target->dir->fd();
+  const std::string path = JoinHost(target->dir->path(), target->name);
+  const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
+  int fd = openat(dir, target->name.c_str(), flags);
+  if (fd < 0 && errno == ENOENT && target->name == name && target->dir == search_dir_) {
+    fd = openat(dir, name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+  }
+  if (fd < 0) {
+    switch (errno) {
+      case EACCES:
+      case EPERM:
+        return EmptyOutcome::kReadOnlyFile;
+      case EROFS:
+        return EmptyOutcome::kReadOnlyDrive;
+      case ENOENT:
+      case ELOOP:
+      case ENXIO:  // a socket
+        return EmptyOutcome::kNotThere;
+      default:
+        ThrowErrno(errno, "opening " + path);
+    }
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (fstat(fd, &st) != 0) ThrowErrno(errno, "looking at " + path);
+  if (!S_ISREG(st.st_mode)) return EmptyOutcome::kNotThere;
+  if (ReadOnlyFile(st)) return EmptyOutcome::kReadOnlyFile;
+  if (st.st_nlink > 1 && !follow) return EmptyOutcome::kHardLinked;
+  if (st.st_size != 0 && ftruncate(fd, 0) != 0) ThrowErrno(errno, "emptying " + path);
+  return EmptyOutcome::kEmptied;
 }
 
 std::optional<std::string> DosFiles::FindNext() { return search_.Next(); }

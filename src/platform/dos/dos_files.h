@@ -46,8 +46,19 @@
 
 #include "platform/dos/dir_search.h"
 #include "platform/dos/drive_map.h"
+#include "platform/dos/host_folder.h"
 
 namespace lk::platform {
+
+// What emptying one match of a directory search came to. Every outcome but
+// kEmptied leaves the file as it was.
+enum class EmptyOutcome {
+  kEmptied,
+  kReadOnlyFile,   // its owner-write bit is clear, or the host refuses writing
+  kReadOnlyDrive,  // mapped ",ro", or a read-only file system
+  kHardLinked,     // another name (perhaps outside the drive) reaches the same file
+  kNotThere,       // no longer a file of the drive: gone, a link leading out, a pipe
+};
 
 enum class OpenMode { kBinary, kRandom, kInput, kAppend, kOutput };
 // kDefault is an open without a stated access: read-write where the file and
@@ -111,10 +122,21 @@ class DosFiles {
 
   // Directory search over a sorted snapshot: bare host names of the ordinary
   // files a pattern matches. A folder on the way that does not exist
-  // simply matches nothing; a malformed pattern or an unmapped drive
+  // simply matches nothing, unless `missing_folder_fails` (then 76, as a
+  // path that cannot be one does); a malformed pattern or an unmapped drive
   // raises its error.
-  std::optional<std::string> FindFirst(std::string_view file_spec);
+  std::optional<std::string> FindFirst(std::string_view file_spec,
+                                       bool missing_folder_fails = false);
   std::optional<std::string> FindNext();
+
+  // Empties, in place, a file the last directory search returned, through
+  // that search's folder descriptor: opened without following a link that
+  // was not there when the folder was listed (O_NOFOLLOW, O_NONBLOCK), looked
+  // at through the descriptor (a regular file, writable, one link only off a
+  // ",links" drive), cut with ftruncate on it. A file gone since the listing
+  // is made again, empty, as DOS made it. Host failures (an I/O error, a full
+  // disk) raise their DosError.
+  EmptyOutcome EmptyFound(const std::string& name);
 
  private:
   struct Channel;
@@ -123,6 +145,7 @@ class DosFiles {
   int OpenHostFile(const Located& loc, Channel& ch, Access access);
   // The installed copy that a missing file of this location reads as.
   const std::string* InstalledCopyFor(const Located& loc) const;
+  bool IsFileBeneath(const HostDirRef& dir, const FolderEntry& entry) const;
   // Offsets below 0 write at the descriptor's own position (append, output).
   static std::size_t ReadAt(Channel& ch, std::int64_t at, char* out, std::size_t n);
   static void WriteAt(Channel& ch, std::int64_t at, std::string_view bytes);
@@ -132,6 +155,9 @@ class DosFiles {
   const DriveMap& drives_;
   std::array<std::unique_ptr<Channel>, kMaxChannel + 1> channels_;
   DirSearch search_;
+  // The folder of the last directory search, held open for its names.
+  HostDirRef search_dir_;
+  char search_drive_ = 'C';
   struct InstalledCopy {
     std::string bare_name;
     std::string host_path;

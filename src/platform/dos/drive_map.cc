@@ -1,7 +1,9 @@
 #include "platform/dos/drive_map.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -65,19 +67,37 @@ std::optional<std::vector<std::string>> Below(const std::string& root, const std
   return parts;
 }
 
-std::vector<std::string> CaseBlindNames(const std::string& folder, std::string_view wanted) {
-  std::vector<std::string> names = FolderNames(folder);
-  std::erase_if(names, [&](const std::string& n) { return !EqualsNoCase(n, wanted); });
-  return names;
+// The host entry of one DOS name in a folder: the exact spelling when it is
+// there, else the case-blind pick among the folder's names.
+std::optional<std::string> FindEntry(const HostDir& dir, const std::string& name) {
+  struct stat st {};
+  if (LookAt(dir, name, st)) return name;
+  if (errno == ENAMETOOLONG) throw DosError(dos_code::kPathNotFound, "name too long");
+  std::vector<std::string> names;
+  for (FolderEntry& entry : ListFolder(dir)) {
+    if (EqualsNoCase(entry.name, name)) names.push_back(std::move(entry.name));
+  }
+  return PickCaseBlind(name, names);
 }
 
-// The host entry of one DOS name in a host folder.
-std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
-  struct stat st {};
-  if (lstat(JoinHost(folder, name).c_str(), &st) == 0) return std::string(name);
-  if (errno == ENAMETOOLONG) throw DosError(dos_code::kPathNotFound, "name too long");
-  return PickCaseBlind(name, CaseBlindNames(folder, name));
+std::vector<std::string> SplitHost(std::string_view text) {
+  std::vector<std::string> parts;
+  while (!text.empty()) {
+    const std::size_t slash = text.find('/');
+    if (slash != 0) parts.emplace_back(text.substr(0, slash));
+    text = slash == std::string_view::npos ? std::string_view{} : text.substr(slash + 1);
+  }
+  return parts;
 }
+
+// Links met on one resolution before it gives up, as the kernel does (ELOOP).
+constexpr int kMaxLinks = 40;
+
+#ifdef O_PATH
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
 
 std::string EntryText(std::string_view entry, const char* problem) {
   return "LANTKIT_DRIVES entry \"" + std::string(entry) + "\": " + problem;
@@ -163,7 +183,13 @@ std::variant<DriveMap, std::string> DriveMap::FromEntries(const std::vector<Driv
   for (const DriveEntry& entry : entries) {
     if (auto problem = AddDrive(map, entry, *start)) return *problem;
   }
-  if (entries.empty()) map.drives_[Index('C')] = Drive{*start, false};
+  if (entries.empty()) {
+    try {
+      map.drives_[Index('C')] = Drive{*start, false, false, OpenHostDir(*start, 'C')};
+    } catch (const DosError&) {
+      return "start folder " + start_dir + " cannot be used";
+    }
+  }
   map.ChooseCurrent(*start);
   return map;
 }
@@ -179,8 +205,13 @@ std::optional<std::string> DriveMap::AddDrive(DriveMap& map, const DriveEntry& e
   if (stat(folder.c_str(), &st) != 0) return problem("no such folder");
   if (!S_ISDIR(st.st_mode)) return problem("not a folder");
   if (map.drives_[entry.letter - 'A']) return problem("drive letter given twice");
-  map.drives_[entry.letter - 'A'] =
-      Drive{RealPath(folder).value_or(folder), entry.read_only, entry.links_out};
+  const std::string root = RealPath(folder).value_or(folder);
+  try {
+    map.drives_[entry.letter - 'A'] =
+        Drive{root, entry.read_only, entry.links_out, OpenHostDir(root, entry.letter)};
+  } catch (const DosError&) {
+    return problem("cannot be opened");
+  }
   return std::nullopt;
 }
 
@@ -230,33 +261,151 @@ Located DriveMap::Locate(std::string_view dos_path, bool wildcards_allowed) cons
     throw DosError(dos_code::kDiskNotReady, std::string("drive ") + loc.drive + ": not mapped");
   }
   std::vector<std::string> parts = Normalize(path, loc.drive);
+  const Drive& drive = *drives_[Index(loc.drive)];
+  loc.links_out = drive.links_out;
+  loc.dir = drive.dir;
   loc.folder = Root(loc.drive);
+  loc.target_dir = loc.dir;
   if (parts.empty()) return loc;
   loc.name = parts.back();
   parts.pop_back();
   for (const std::string& part : parts) {
     if (HasWildcards(part)) throw DosError(dos_code::kBadFileName, "wildcards in a folder");
-    const std::optional<std::string> host = FindEntry(loc.folder, part);
+    const std::optional<std::string> host = FindEntry(*loc.dir, part);
     if (!host) throw DosError(dos_code::kPathNotFound, "no folder " + part);
-    loc.folder = JoinHost(loc.folder, *host);
-    if (!IsHostFolder(loc.folder)) throw DosError(dos_code::kPathNotFound, part + " is no folder");
+    HostDirRef next = OpenFolderIn(loc.dir, *host, 0);
+    if (!next) {
+      throw DosError(dos_code::kPathNotFound,
+                     "folder " + JoinHost(loc.dir->path(), *host) + " leads out of the drives");
+    }
+    loc.dir = std::move(next);
   }
-  if (!parts.empty() && LeadsOut(loc.folder, loc.drive)) {
-    throw DosError(dos_code::kPathNotFound, "folder " + loc.folder + " leads out of the drives");
-  }
+  loc.folder = loc.dir->path();
+  loc.target_dir = loc.dir;
+  loc.target_name = AsciiUpper(loc.name);
   if (HasWildcards(loc.name)) {
     if (!wildcards_allowed) throw DosError(dos_code::kBadFileName, "wildcards in a file name");
     return loc;
   }
   loc.device = DeviceName(loc.name);
   if (loc.device) return loc;
-  loc.host_name = FindEntry(loc.folder, loc.name);
-  RefuseLinkOut(loc);
-  if (path.trailing_separator && !(loc.host_name && IsHostFolder(loc.HostPath()))) {
-    throw DosError(dos_code::kPathNotFound, "no folder " + loc.name);
+  loc.host_name = FindEntry(*loc.dir, loc.name);
+  if (loc.host_name) FindTarget(loc);
+  if (path.trailing_separator) {
+    struct stat st {};
+    const bool folder =
+        loc.host_name && (loc.target_name.empty() ||
+                          (LookAt(*loc.target_dir, loc.target_name, st) && S_ISDIR(st.st_mode)) ||
+                          (loc.links_out && IsHostFolder(loc.HostPath())));
+    if (!folder) throw DosError(dos_code::kPathNotFound, "no folder " + loc.name);
   }
   if (loc.HostPath().size() >= PATH_MAX) throw DosError(dos_code::kPathNotFound, "path too long");
   return loc;
+}
+
+// An existing entry's data: itself, or where its link leads. A link whose
+// place is outside the drives reads as missing: a file (53) or a folder (76).
+void DriveMap::FindTarget(Located& loc) const {
+  loc.target_name = *loc.host_name;
+  struct stat st {};
+  if (loc.links_out || !LookAt(*loc.dir, *loc.host_name, st) || !S_ISLNK(st.st_mode)) return;
+  loc.via_link = true;
+  std::optional<Chased> chased = ChaseLink(loc.dir, *loc.host_name, 0);
+  if (!chased) {
+    // Only looked at, for the right code; nothing out there is opened. A
+    // device or pipe is no file, wherever it is.
+    int code = dos_code::kFileNotFound;
+    if (fstatat(loc.dir->fd(), loc.host_name->c_str(), &st, 0) == 0) {
+      code = S_ISDIR(st.st_mode)   ? dos_code::kPathNotFound
+             : S_ISREG(st.st_mode) ? dos_code::kFileNotFound
+                                   : dos_code::kPathFileAccess;
+    }
+    throw DosError(code, loc.HostPath() + " leads out of the drives");
+  }
+  loc.target_dir = std::move(chased->dir);
+  loc.target_name = std::move(chased->name);
+}
+
+std::optional<DriveMap::Chased> DriveMap::ChaseLink(const HostDirRef& dir, const std::string& name,
+                                                    int depth) const {
+  if (depth > kMaxLinks) throw DosError(dos_code::kPathNotFound, "too many links");
+  const std::optional<std::string> target = ReadLinkIn(*dir, name);
+  // No link any more: whatever is there now is in this folder.
+  if (!target) return Chased{dir, name};
+  if (target->empty()) return std::nullopt;
+  if (target->front() != '/') {
+    std::vector<std::string> parts = dir->below();
+    for (std::string& part : SplitHost(*target)) parts.push_back(std::move(part));
+    return Walk(drives_[Index(dir->drive())]->dir, parts, depth + 1);
+  }
+  // An absolute link counts when it names a place below a mapped root; it is
+  // resolved beneath that root's descriptor like any other path.
+  const std::string normal = LexicalNormal(*target);
+  std::optional<int> best;
+  std::vector<std::string> parts;
+  for (int i = 0; i < 26; ++i) {
+    if (!drives_[i] || (best && drives_[i]->root.size() <= drives_[*best]->root.size())) continue;
+    if (auto below = Below(drives_[i]->root, normal)) {
+      best = i;
+      parts = std::move(*below);
+    }
+  }
+  if (!best) return std::nullopt;
+  return Walk(drives_[*best]->dir, parts, depth + 1);
+}
+
+std::optional<DriveMap::Chased> DriveMap::Walk(HostDirRef base,
+                                               const std::vector<std::string>& parts,
+                                               int depth) const {
+  std::vector<HostDirRef> stack{std::move(base)};
+  std::string last;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part == ".") continue;
+    if (part == "..") {
+      // Not above the root the link was resolved under.
+      if (stack.size() == 1) return std::nullopt;
+      stack.pop_back();
+      continue;
+    }
+    if (i + 1 == parts.size()) {
+      last = part;
+      break;
+    }
+    HostDirRef next = OpenFolderIn(stack.back(), part, depth);
+    if (!next) return std::nullopt;
+    stack.push_back(std::move(next));
+  }
+  struct stat st {};
+  if (!last.empty() && LookAt(*stack.back(), last, st) && S_ISLNK(st.st_mode)) {
+    return ChaseLink(stack.back(), last, depth + 1);
+  }
+  return Chased{stack.back(), last};
+}
+
+HostDirRef DriveMap::OpenFolderIn(const HostDirRef& parent, const std::string& name,
+                                  int depth) const {
+  const bool follow = drives_[Index(parent->drive())]->links_out;
+  const int fd = openat(parent->fd(), name.c_str(), kFolderFlags | (follow ? 0 : O_NOFOLLOW));
+  if (fd >= 0) {
+    std::vector<std::string> below = parent->below();
+    below.push_back(name);
+    return std::make_shared<const HostDir>(fd, JoinHost(parent->path(), name), parent->drive(),
+                                           std::move(below));
+  }
+  const int err = errno;
+  struct stat st {};
+  if ((err == ENOTDIR || err == ELOOP) && !follow && LookAt(*parent, name, st) &&
+      S_ISLNK(st.st_mode)) {
+    std::optional<Chased> chased = ChaseLink(parent, name, depth + 1);
+    if (!chased) return nullptr;
+    if (chased->name.empty()) return chased->dir;
+    return OpenFolderIn(chased->dir, chased->name, depth + 1);
+  }
+  if (err == ENOENT || err == ENOTDIR || err == ELOOP) {
+    throw DosError(dos_code::kPathNotFound, name + " is no folder");
+  }
+  ThrowErrno(err, "opening folder " + JoinHost(parent->path(), name));
 }
 
 std::string DriveMap::ResolveExisting(std::string_view dos_path) const {
@@ -306,16 +455,17 @@ bool DriveMap::LeadsOut(const std::string& host_path, char drive) const {
   return true;
 }
 
-// An existing file or folder whose real place is outside the drives reads as
-// missing. Anything else there (devices, pipes) is never opened anyway.
-void DriveMap::RefuseLinkOut(const Located& loc) const {
-  if (!loc.host_name) return;
-  const std::string path = loc.HostPath();
+std::optional<DriveMap::Chased> DriveMap::EntryTarget(const HostDirRef& dir,
+                                                      const std::string& name) const {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return;
-  if (!LeadsOut(path, loc.drive)) return;
-  const int code = S_ISDIR(st.st_mode) ? dos_code::kPathNotFound : dos_code::kFileNotFound;
-  throw DosError(code, path + " leads out of the drives");
+  if (FollowsLinks(dir->drive()) || !LookAt(*dir, name, st) || !S_ISLNK(st.st_mode)) {
+    return Chased{dir, name};
+  }
+  return ChaseLink(dir, name, 0);
+}
+
+bool DriveMap::FollowsLinks(char letter) const {
+  return Mapped(letter) && drives_[Index(letter)]->links_out;
 }
 
 bool DriveMap::ReadOnlyDrive(char letter) const {

@@ -17,12 +17,22 @@
 // exact spelling first, then among case-blind matches the all-capitals name,
 // then the all-lower-case one, then the smallest by bytes.
 //
-// Links the sysop put inside a drive are followed as long as their real
-// location lies inside a mapped folder (of any drive). One that leads out of
-// every mapped folder is, to the program, not there: the file is missing
-// (53), a folder on the way is missing (76), and a directory search does not
-// list it; so nothing is read, written or created outside the drives. A drive
-// mapped with ",links" follows its links wherever they lead.
+// Each drive's folder is opened once, when the map is made, and every path is
+// resolved beneath that descriptor, one component at a time, never by a path
+// string: a folder is opened relative to the one above it without following
+// a link (O_NOFOLLOW), and the result carries the descriptor of the folder
+// that holds the target, which the file channels then act on (openat,
+// unlinkat). A name swapped for a link between two calls is therefore never
+// followed out of a drive.
+//
+// Links the sysop put inside a drive are followed as long as they lead into a
+// mapped folder (of any drive): the link's text is read and resolved beneath
+// the drive it names, the same way, component by component, ".." not above
+// that drive's root. One that leads out of every mapped folder is, to the
+// program, not there: the file is missing (53), a folder on the way is
+// missing (76), and a directory search does not list it; so nothing is read,
+// written or created outside the drives. A drive mapped with ",links" follows
+// its links wherever they lead.
 #pragma once
 
 #include <array>
@@ -33,6 +43,7 @@
 #include <vector>
 
 #include "platform/dos/dos_path.h"
+#include "platform/dos/host_folder.h"
 
 namespace lk::platform {
 
@@ -52,6 +63,15 @@ struct Located {
   std::optional<std::string> host_name;  // the existing host entry it matched
   std::optional<std::string> device;     // set when the name is a device (NUL, CON, ...)
   char drive = 'C';
+  bool links_out = false;  // the drive follows links wherever they lead
+  // The folder holding the entry, held open; for a root the root itself.
+  HostDirRef dir;
+  // Where the entry's data is: the entry itself, or for a link inside the
+  // drives the entry it leads to (target_name "" when that is a folder). For
+  // a missing entry, the name a new file gets in `dir`.
+  HostDirRef target_dir;
+  std::string target_name;
+  bool via_link = false;  // the entry is a link, followed beneath the drives
   bool IsRoot() const { return name.empty(); }
   // The existing entry, or the name a new file gets (last component in capitals).
   std::string HostPath() const;
@@ -83,6 +103,18 @@ class DriveMap {
   // DOS form ("C:\BIN") of a host path on a mapped drive, else nothing.
   std::optional<std::string> ToDos(const std::string& host_path) const;
 
+  // Where entry `name` of folder `dir` (one this map resolved) holds its
+  // data: the entry itself, or where its link leads beneath the drives (the
+  // folder holding the final entry and that entry's name, "" for the folder
+  // itself). Nothing when it leads out of every mapped folder. On a ",links"
+  // drive, the entry itself: opening it follows the link.
+  struct Chased {
+    HostDirRef dir;
+    std::string name;
+  };
+  std::optional<Chased> EntryTarget(const HostDirRef& dir, const std::string& name) const;
+  bool FollowsLinks(char letter) const;
+
   bool Mapped(char letter) const;
   bool ReadOnlyDrive(char letter) const;
   // Whether an existing host entry, reached on `drive`, really lies outside
@@ -102,12 +134,19 @@ class DriveMap {
     std::string root;  // canonical absolute host folder
     bool read_only = false;
     bool links_out = false;  // links may lead outside the mapped folders
+    HostDirRef dir;          // the root, opened once
   };
+  std::optional<Chased> ChaseLink(const HostDirRef& dir, const std::string& name, int depth) const;
+  std::optional<Chased> Walk(HostDirRef base, const std::vector<std::string>& parts,
+                             int depth) const;
+  // Folder `name` in `parent`; null when it is a link leading out of the
+  // drives. DosError 76 when it is missing or no folder.
+  HostDirRef OpenFolderIn(const HostDirRef& parent, const std::string& name, int depth) const;
+  void FindTarget(Located& loc) const;
   DriveMap() = default;
   static std::optional<std::string> AddDrive(DriveMap& map, const DriveEntry& entry,
                                              const std::string& start_dir);
   void ChooseCurrent(const std::string& start_dir);
-  void RefuseLinkOut(const Located& loc) const;
   std::vector<std::string> Normalize(const DosPath& path, char drive) const;
 
   std::array<std::optional<Drive>, 26> drives_;

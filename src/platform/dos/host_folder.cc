@@ -1,10 +1,13 @@
 #include "platform/dos/host_folder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "platform/dos/dos_error.h"
 
@@ -15,6 +18,12 @@ namespace {
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
+
+#ifdef O_PATH
+constexpr int kLookupFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kLookupFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
 
 }  // namespace
 
@@ -46,6 +55,55 @@ bool IsHostFolder(const std::string& path) {
 bool IsHostRegularFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+HostDir::HostDir(int fd, std::string path, char drive, std::vector<std::string> below)
+    : fd_(fd), path_(std::move(path)), drive_(drive), below_(std::move(below)) {}
+
+HostDir::~HostDir() { close(fd_); }
+
+HostDirRef OpenHostDir(const std::string& path, char drive) {
+  const int fd = open(path.c_str(), kLookupFlags);
+  if (fd < 0) ThrowErrno(errno, "opening folder " + path);
+  return std::make_shared<const HostDir>(fd, path, drive, std::vector<std::string>{});
+}
+
+std::vector<FolderEntry> ListFolder(const HostDir& dir) {
+  // The lookup descriptor cannot be read; "." opened through it is the same
+  // folder, whatever its path names by now.
+  const int fd = openat(dir.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno, "reading folder " + dir.path());
+  const std::unique_ptr<DIR, DirCloser> stream(fdopendir(fd));
+  if (!stream) {
+    const int err = errno;
+    close(fd);
+    ThrowErrno(err, "reading folder " + dir.path());
+  }
+  std::vector<FolderEntry> entries;
+  errno = 0;
+  while (const dirent* entry = readdir(stream.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") entries.push_back({std::string(name), entry->d_type});
+  }
+  if (errno != 0) ThrowErrno(errno, "reading folder " + dir.path());
+  return entries;
+}
+
+bool LookAt(const HostDir& dir, const std::string& name, struct stat& st) {
+  return fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<std::string> ReadLinkIn(const HostDir& dir, const std::string& name) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t n = readlinkat(dir.fd(), name.c_str(), target.data(), target.size());
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
 }
 
 }  // namespace lk::platform

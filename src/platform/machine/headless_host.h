@@ -86,6 +86,8 @@ class HeadlessHost : public Host {
   // Stands in for plain mode: no terminal, nobody to answer.
   void SetInteractive(bool interactive) { interactive_ = interactive; }
   bool Interactive() const override { return interactive_; }
+  void ErrorLine(std::string_view line) override { error_lines_.emplace_back(line); }
+  const std::vector<std::string>& error_lines() const { return error_lines_; }
 
  private:
   struct Item {
@@ -107,6 +109,7 @@ class HeadlessHost : public Host {
   int releases_ = 0;
   int reclaims_ = 0;
   int kept_rows_ = 0;
+  std::vector<std::string> error_lines_;
   bool interactive_ = true;
 };
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine/screen.h"
@@ -59,6 +60,10 @@ class Host {
   }
   // False when there is no terminal to talk to (plain mode).
   virtual bool Interactive() const { return true; }
+  // A report of a failure as one whole line, where a program without a
+  // terminal reports it: on standard error, apart from the screen's lines.
+  // On a terminal the screen itself says it, and this does nothing.
+  virtual void ErrorLine(std::string_view line) { (void)line; }
 };
 
 }  // namespace lk::platform

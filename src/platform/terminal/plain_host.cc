@@ -25,6 +25,11 @@ void PlainHost::Finish() {
   screen_ = nullptr;
 }
 
+void PlainHost::ErrorLine(std::string_view line) {
+  WritePending();
+  if (error_sink_) error_sink_(line);
+}
+
 WallTime PlainHost::Now() { return LocalTimeAt(clock_() + offset_); }
 
 void PlainHost::WaitForInput(double seconds, std::vector<InputEvent>&) {

@@ -31,6 +31,9 @@ class PlainHost : public Host {
   PlainHost(const PlainHost&) = delete;
   PlainHost& operator=(const PlainHost&) = delete;
 
+  // Where ErrorLine's reports go, without their line end; none: nowhere.
+  void SetErrorSink(LineSink sink) { error_sink_ = std::move(sink); }
+
   // Follows the screen's teletype output until Finish.
   void Attach(Screen& screen);
   // Writes the pending row and stops following the screen.
@@ -43,6 +46,9 @@ class PlainHost : public Host {
   void ReleaseTerminal() override {}
   void ReclaimTerminal() override {}
   bool Interactive() const override { return false; }
+  // The pending row goes out first, so the two streams keep their order
+  // where both lead to one file.
+  void ErrorLine(std::string_view line) override;
 
  private:
   void OnTeletype(TeletypeEvent event, int row);
@@ -50,6 +56,7 @@ class PlainHost : public Host {
   std::string Line(int row) const;
 
   LineSink sink_;
+  LineSink error_sink_;
   bool utf8_;
   Clock clock_;
   double offset_ = 0;

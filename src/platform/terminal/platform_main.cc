@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,17 +31,66 @@ TerminalEnvironment ReadEnvironment() {
           Env("LANG"), Env("NO_COLOR"),  Env("ESCDELAY")};
 }
 
+// Writes all of `bytes`; the errno of a failure, 0 when all went out.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
 void WriteLine(std::string_view line) {
   std::string out(line);
   out += '\n';
-  std::string_view rest = out;
-  while (!rest.empty()) {
-    const ssize_t n = write(STDOUT_FILENO, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a closed pipe: the reader does not want more
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
+  // A closed pipe or a full disk here (after a terminal session) loses
+  // only the copy of the last screen.
+  (void)WriteAll(STDOUT_FILENO, out);
 }
+
+// The plain lines, written in blocks rather than a line at a time (a
+// zero-byte run over 100,000 files makes 200,000 of them), and the first
+// failure to write them, which becomes the program's exit code. A closed pipe
+// is no failure: its reader wanted no more.
+class PlainOutput {
+ public:
+  ~PlainOutput() { Flush(); }
+  PlainOutput() = default;
+  PlainOutput(const PlainOutput&) = delete;
+  PlainOutput& operator=(const PlainOutput&) = delete;
+
+  void Line(std::string_view line) {
+    (buffer_ += line) += '\n';
+    if (buffer_.size() >= kBlock) Flush();
+  }
+  void ErrorLine(std::string_view line) {
+    Flush();
+    std::string out = "lantkit: ";
+    (out += line) += '\n';
+    (void)WriteAll(STDERR_FILENO, out);
+  }
+  void Flush() {
+    if (buffer_.empty()) return;
+    const int err = failed_ ? 0 : WriteAll(STDOUT_FILENO, buffer_);
+    buffer_.clear();
+    if (err != 0 && err != EPIPE) failed_ = err;
+  }
+  // The exit code of a run whose output could not be written: 61 for a full
+  // disk or a size limit, 57 for any other failure; 0 when all went out.
+  int FailureCode() const {
+    if (failed_ == 0) return 0;
+    return failed_ == ENOSPC || failed_ == EDQUOT || failed_ == EFBIG ? 61 : 57;
+  }
+  int failed_errno() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  std::string buffer_;
+  int failed_ = 0;
+};
 
 // The rows of the last screen down to its last one with text, right-trimmed,
 // in the glyphs the locale can show.
@@ -83,20 +133,31 @@ int RunOnTerminal(std::unique_ptr<TerminalHost> host, const TerminalEnvironment&
 }
 
 int RunPlain(const TerminalEnvironment& env, const std::function<int(Machine&)>& program) {
-  PlainHost host(WriteLine, LocaleIsUtf8(env), EpochSeconds);
-  Machine machine(host);
-  host.Attach(machine.screen());
-  // The last pending line goes out however the program ends, and before the
-  // screen the host follows is gone.
-  struct FinishFirst {
-    PlainHost& host;
-    ~FinishFirst() { host.Finish(); }
-  } finish{host};
-  try {
-    return program(machine);
-  } catch (const ProgramExit& exit) {
-    return exit.code;
+  PlainOutput output;
+  int code = 0;
+  {
+    PlainHost host([&output](std::string_view line) { output.Line(line); }, LocaleIsUtf8(env),
+                   EpochSeconds);
+    host.SetErrorSink([&output](std::string_view line) { output.ErrorLine(line); });
+    Machine machine(host);
+    host.Attach(machine.screen());
+    // The last pending line goes out however the program ends, and before the
+    // screen the host follows is gone.
+    struct FinishFirst {
+      PlainHost& host;
+      ~FinishFirst() { host.Finish(); }
+    } finish{host};
+    try {
+      code = program(machine);
+    } catch (const ProgramExit& exit) {
+      code = exit.code;
+    }
   }
+  output.Flush();
+  if (output.FailureCode() == 0) return code;
+  output.ErrorLine(std::string("standard output: ") + std::strerror(output.failed_errno()));
+  // The run's own failure, where it had one, says more than the lost lines.
+  return code != 0 ? code : output.FailureCode();
 }
 
 }  // namespace

@@ -105,11 +105,10 @@ TEST_F(DirSearchTest, OnlyOrdinaryFilesWithLegalNamesTakePart) {
   ASSERT_EQ(mkfifo(t.PathOf("c/data/PIPE.TXT").c_str(), 0666), 0);
   MakeSocket(t.PathOf("c/data/SOCK"));
 
-  EXPECT_EQ(All("C:\\DATA\\*.*"),
-            (std::vector<std::string>{"A.TXT", "LINK.TXT", "NODE", "Readme.Me", "b.txt",
-                                      "\xE9T\xC9.TXT"}));
+  EXPECT_EQ(All("C:\\DATA\\*.*"), (std::vector<std::string>{"A.TXT", "b.txt", "LINK.TXT", "NODE",
+                                                            "Readme.Me", "\xE9T\xC9.TXT"}));
   EXPECT_EQ(All("*.txt"),
-            (std::vector<std::string>{"A.TXT", "LINK.TXT", "b.txt", "\xE9T\xC9.TXT"}));
+            (std::vector<std::string>{"A.TXT", "b.txt", "LINK.TXT", "\xE9T\xC9.TXT"}));
   EXPECT_EQ(All("C:*"), (std::vector<std::string>{"NODE"}));
   EXPECT_EQ(All("c:/data/readme.me"), (std::vector<std::string>{"Readme.Me"}));
 }
