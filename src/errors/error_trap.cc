@@ -173,7 +173,9 @@ bool PermissionDenied(core::Program& p, TrapInstance instance, const std::string
   if (count < kMaxRetries) {
     PrintAt(p.toolkit, 6, 0, "  ReTry #" + std::to_string(count + 1) + " in 5 Seconds");
     Log(p, tried);
-    p.machine.WaitSecondsOrKey(kRetrySeconds);
+    // A key ends this wait only: left in the buffer it would end every later
+    // one at once, and the forty tries would be over in a moment.
+    if (p.machine.WaitSecondsOrKey(kRetrySeconds)) p.machine.InKey();
     ++count;
     // The log stays open: the next entry of the trap closes it.
     platform::CloseWindow(p.toolkit, kRetryWindow);

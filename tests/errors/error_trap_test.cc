@@ -250,7 +250,7 @@ TEST_F(PermissionDeniedTest, TheSameOpenIsRetriedUntilItSucceeds) {
 }
 
 TEST_F(PermissionDeniedTest, TheRetryWindowSaysWhatFailedAndWhatComesNext) {
-  h.host.KeyAt(1, "x");  // ends the first wait early and stays in the buffer
+  h.host.KeyAt(1, "x");  // ends the first wait early
   h.machine.SetTickHandler([this] {
     if (h.host.Elapsed() > 0.5 && h.screen().Find("ReTry #1 in 5 Seconds")) {
       EXPECT_TRUE(h.screen().Find("  Permission denied opening file :").has_value());
@@ -264,6 +264,24 @@ TEST_F(PermissionDeniedTest, TheRetryWindowSaysWhatFailedAndWhatComesNext) {
   EXPECT_TRUE(h.files.IsOpen(2));
   EXPECT_EQ(h.p.errors.RetryCount[1], 1);
   EXPECT_LT(h.host.Elapsed(), 2);
+}
+
+// Each key ends the wait it came in, and only that one: the others still
+// last their five seconds.
+TEST_F(PermissionDeniedTest, KeysPressedDuringTheRetriesEndOnlyTheirOwnWait) {
+  h.host.KeyAt(2.5, "t");
+  h.host.KeyAt(7, " ");
+  int exit_code = -1;
+  try {
+    UnderTrap(h.p, TrapInstance::kA, [&] { OpenOptions(); });
+  } catch (const platform::ProgramExit& e) {
+    exit_code = e.code;
+  }
+  EXPECT_EQ(exit_code, 70);
+  EXPECT_EQ(h.p.errors.RetryCount[0], 40);
+  EXPECT_EQ(Log().size(), 3u + 5u + 38u + 1u);
+  EXPECT_NEAR(h.host.Elapsed(), 7 + 38 * 5 + 2 / platform::kTicksPerSecond + 10, 0.5);
+  EXPECT_FALSE(h.machine.KeyWaiting());
 }
 
 TEST_F(PermissionDeniedTest, GivesUpAfterFortyRetriesWithItsCodeAndItsWindowShown) {
