@@ -158,6 +158,9 @@ void DrawLine(core::Program& p, int row) {
   const std::string gap(kGapBlanks, ' ');
   std::string text =
       p.machine.DateText() + gap + std::string(kProductName) + gap + p.machine.TimeText();
+  // Cleared in one colour every step, so that only the two rows of the old
+  // and the new line change, not every blank cell's attribute.
+  s.SetColor(platform::kWhite, platform::kBlack);
   s.Clear();
   s.SetColor(LineColour(row), platform::kBlack);
   s.Locate(row, 1);
@@ -171,9 +174,8 @@ void RunScreenSaver(core::Program& p) {
   p.errors.ErrorLocation = kSaverLocation;
   platform::HideMouse(p.toolkit);
   // Saved before the clock goes off, so the screen comes back with the clock
-  // showing, and the clock comes back only if it was on.
+  // showing.
   const SavedScreen saved = Save(s);
-  const bool clock_was_on = p.clock.installed;
   system::SwitchClock(p.clock, 0);
   s.SetTextArea(1, platform::kScreenRows);
   s.SetColor(platform::kWhite, platform::kBlack);
@@ -189,7 +191,9 @@ void RunScreenSaver(core::Program& p) {
   p.machine.FlushKeys();
 
   Restore(s, saved);
-  if (clock_was_on) system::SwitchClock(p.clock, 1);
+  // On whatever ClockOn says, as after the DOS shell: the next repaint of
+  // the main screen applies the setting again.
+  system::SwitchClock(p.clock, 1);
   platform::ShowMouse(p.toolkit);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,8 @@ TEST(ScreenSaverTest, EveryWayOfEndingItGivesTheScreenBackUnchanged) {
       EXPECT_EQ(s.screen().CursorCol(), 34) << c.what;
       EXPECT_EQ(s.screen().Attribute(), MakeAttributeByte(platform::kCyan, platform::kMagenta))
           << c.what;
-      EXPECT_EQ(s.p.clock.installed, clock_on) << c.what;
+      // On after the saver, whatever it was; the next repaint applies ClockOn.
+      EXPECT_TRUE(s.p.clock.installed) << c.what;
       EXPECT_TRUE(s.machine.MouseVisible()) << c.what;
       EXPECT_EQ(s.machine.PeekKey(), "") << c.what << ": the key is not passed on";
       EXPECT_EQ(s.p.errors.ErrorLocation, 10) << c.what;
@@ -199,6 +201,27 @@ TEST(ScreenSaverTest, WithoutInputItWakesOnlyForTheLine) {
   EXPECT_LE(s.host.presents() - before, 2 * 21);
 }
 
+// A step changes the cells of the old line and of the new one, nothing else:
+// what a terminal is sent stays a few hundred bytes a step.
+TEST(ScreenSaverTest, AStepChangesOnlyTheRowsOfTheOldAndTheNewLine) {
+  SaverSession s;
+  s.host.KeyAt(s.host.Elapsed() + 30 * kStep, "x");
+  s.host.RecordFrames();
+  s.RunSaver();
+  const auto& frames = s.host.frames();
+  ASSERT_GE(frames.size(), 28u);
+  // From the second step's frame to the last one before the screen comes back.
+  for (std::size_t i = 2; i + 1 < frames.size(); ++i) {
+    std::set<int> rows;
+    for (std::size_t cell = 0; cell < frames[i].cells.size(); ++cell) {
+      if (frames[i].cells[cell] != frames[i - 1].cells[cell]) {
+        rows.insert(static_cast<int>(cell) / platform::kScreenCols + 1);
+      }
+    }
+    EXPECT_LE(rows.size(), 2u) << "frame " << i;
+  }
+}
+
 // The whole program: the saver as the main loop starts it.
 struct SaverInTheLoop : testing::CoreSession {
   SaverInTheLoop() : CoreSession({.saver_minutes = 1, .clock_on = false}) {
@@ -224,6 +247,29 @@ TEST(ScreenSaverTest, AKeyThatEndsItHasNoMeaningOnTheMainScreen) {
     EXPECT_EQ(s.Actions(), std::vector<std::string>{"exit screen"}) << key;
     EXPECT_GE(s.host.Elapsed(), 80) << key;
   }
+}
+
+// With ClockOn clear the clock comes on after the saver, as after the shell,
+// and goes again when an action repaints the main screen.
+TEST(ScreenSaverTest, TheClockShowsAfterTheSaverUntilTheNextRepaint) {
+  SaverInTheLoop s;
+  s.host.RecordFrames();
+  s.host.KeyAt(70, "x");
+  s.host.KeyAt(75, "t");  // toggles the sound, and repaints
+  s.host.KeyAt(80, "\x1b");
+  s.Run();
+  ASSERT_EQ(s.ended.size(), 1u);
+  const auto clock_shown_at = [&](double at) {
+    const platform::HeadlessHost::Frame* shown = nullptr;
+    for (const auto& f : s.host.frames()) {
+      if (f.at <= at) shown = &f;
+    }
+    return shown != nullptr && shown->cells[72 - 1].ch == ':';
+  };
+  EXPECT_FALSE(clock_shown_at(50));
+  EXPECT_TRUE(clock_shown_at(72));
+  EXPECT_TRUE(clock_shown_at(74.9));
+  EXPECT_FALSE(clock_shown_at(77));
 }
 
 TEST(ScreenSaverTest, AClickThatEndsItOnTheMenuBarOpensNoMenu) {
