@@ -1,14 +1,14 @@
-// Sorting the name list of file maintenance: an iterative quicksort over
-// entries 1..count of a string list, in place, ascending. Keys compare byte by
-// byte as unsigned character codes, a key that is the beginning of another
-// being the smaller; without case sensitivity the key of an entry is the entry
-// with a..z in capitals, so names differing only in letter case sort next to
-// each other.
+// Sorting the name list of file maintenance: entries 1..count of a string
+// list, in place, ascending. Keys compare byte by byte as unsigned character
+// codes, a key that is the beginning of another being the smaller; without
+// case sensitivity the key of an entry is the entry with a..z in capitals, so
+// names differing only in letter case sort next to each other, and among
+// those the entries themselves decide (by bytes), so the order never depends
+// on the order the folder gave.
 //
-// The partition is the classic one with the middle entry's key as the pivot,
-// so the order of entries with equal keys is that of this very algorithm. The
-// smaller part is always sorted first and the larger one waits on the stack,
-// so the stack never holds more than log2(count) ranges.
+// One sort over keys made once, O(n log n) whatever the starting order; a
+// list already in order (the directory search hands its names out in this
+// very order) is only checked, once.
 #pragma once
 
 #include <string>

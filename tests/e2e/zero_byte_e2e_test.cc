@@ -78,6 +78,59 @@ TEST_F(ZeroByteE2eTest, IntoAFileNoMatchEndsWithCode5) {
   EXPECT_EQ(c.Read("TEST/NODE1.LOG"), "node 1 log");
 }
 
+// Output that cannot be written is a failure, not a success: the help, the
+// version and a zero-byte run into a full disk end with 61 (disk full) and
+// say so on standard error. The run still empties its files.
+TEST_F(ZeroByteE2eTest, OutputToAFullDiskEndsWith61) {
+  c.Write("TEST/A.LOG", "log");
+  for (const char* arg : {"--help", "--version", "/ZeroByte;C:\\TEST\\*.LOG"}) {
+    const std::string command = "cd '" + c.str() +
+                                "' && env LANG=C.UTF-8 LANTKIT_DRIVES='C=" + c.str() +
+                                "' LANTKIT='C:\\LK' '" LK_BINARY_DIR "/lantkit' '" + arg +
+                                "' </dev/null >/dev/full 2>'" + c.PathOf("ERR") + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << arg;
+    EXPECT_EQ(WEXITSTATUS(status), 61) << arg;
+    EXPECT_NE(c.Read("ERR").find("lantkit: standard output: No space left on device"),
+              std::string::npos)
+        << arg << ": " << c.Read("ERR");
+  }
+  EXPECT_EQ(c.Read("TEST/A.LOG"), "");
+}
+
+// An I/O error in the middle of a run, at the second of three files: the
+// rows so far stay whole lines on standard output, one line on standard
+// error names the failing file and the real cause, the file after it is not
+// touched, and the run ends with the cause's code (57).
+TEST_F(ZeroByteE2eTest, AnIoErrorMidRunIsNamedOnStandardError) {
+  for (const char* name : {"A.LOG", "B.LOG", "C.LOG"}) c.Write(std::string("L/") + name, "log");
+  const std::string command = "cd '" + c.str() +
+                              "' && env LANG=C.UTF-8 LANTKIT_DRIVES='C=" + c.str() +
+                              "' LANTKIT='C:\\LK' LK_EIO_NAME=/B.LOG LD_PRELOAD='" LK_EIO_SHIM
+                              "' ASAN_OPTIONS=verify_asan_link_order=0 '" LK_BINARY_DIR
+                              "/lantkit' '/ZeroByte;C:\\L\\*.LOG' </dev/null >'" +
+                              c.PathOf("OUT") + "' 2>'" + c.PathOf("ERR") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 57);
+  EXPECT_EQ(c.Read("ERR"), "lantkit: C:\\L\\B.LOG: input/output error (error 57)\n");
+  const std::string out = c.Read("OUT");
+  EXPECT_EQ(out.substr(0, out.find("\nLanternkit v1.0  Syntax Information")),
+            "Initalizing...\n"
+            "Lanternkit v1.0   Zero Byte File Utility\n"
+            "\n"
+            "Delete File :C:\\L\\A.LOG\n"
+            "Zero Byte File :C:\\L\\A.LOG\n"
+            "Delete File :C:\\L\\B.LOG")
+      << out;
+  // Every line of the syntax screen after it is its own.
+  EXPECT_EQ(out.find("Zero Byte File :C:\\L\\B.LOG"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nLanternkit Syntax :\n"), std::string::npos) << out;
+  EXPECT_EQ(c.Read("L/A.LOG"), "");
+  EXPECT_EQ(c.Read("L/B.LOG"), "log");
+  EXPECT_EQ(c.Read("L/C.LOG"), "log");
+}
+
 TEST_F(ZeroByteE2eTest, IntoAFileAnUnmappedDriveSaysSoThenTheSyntax) {
   const int status = RunIntoFile("/ZeroByte;Q:\\*.LOG", "OUT");
   ASSERT_TRUE(WIFEXITED(status));

@@ -34,6 +34,15 @@ TEST(SortNamesTest, OrdersByKey) {
       // upper-cased (only a..z are).
       {"high bytes last", {"\x82T", "ZT", "\x90T"}, false, {"ZT", "\x82T", "\x90T"}},
       {"dot before letters", {"AB.TXT", "A.TXT", "AA"}, false, {"A.TXT", "AA", "AB.TXT"}},
+      // Equal keys fall back on the names' bytes, whatever order they came in.
+      {"equal keys by their bytes",
+       {"readme", "README", "ReadMe"},
+       false,
+       {"README", "ReadMe", "readme"}},
+      {"equal keys, other start",
+       {"ReadMe", "readme", "README"},
+       false,
+       {"README", "ReadMe", "readme"}},
   };
   for (Case& c : cases) {
     SortNames(c.in, static_cast<int>(c.in.size()), c.case_sensitive);
