@@ -164,15 +164,20 @@ void OpenRetryWindow(core::Program& p, const std::string& file) {
 bool PermissionDenied(core::Program& p, TrapInstance instance, const std::string& file) {
   std::int16_t& count = RetryCount(p, instance);
   OpenRetryWindow(p, file);
+  // The same words whether the trap tries again or gives up.
+  const std::string tried = "  Tried " + std::to_string(count) + " Times.  Aborting.";
+  const bool again = count < kMaxRetries;
+  PrintAt(p.toolkit, 6, 0,
+          again ? "  ReTry #" + std::to_string(count + 1) + " in 5 Seconds" : tried);
+  // On the terminal before the log is written and the wait begins: a log on
+  // a busy share, or a key that ends the wait at once, must not hide it.
+  p.machine.Present();
   if (count == 1) {
     Log(p, kPermissionLine);
     Log(p, "  " + file);
   }
-  // The same words whether the trap tries again or gives up.
-  const std::string tried = "  Tried " + std::to_string(count) + " Times.  Aborting.";
-  if (count < kMaxRetries) {
-    PrintAt(p.toolkit, 6, 0, "  ReTry #" + std::to_string(count + 1) + " in 5 Seconds");
-    Log(p, tried);
+  Log(p, tried);
+  if (again) {
     // A key ends this wait only: left in the buffer it would end every later
     // one at once, and the forty tries would be over in a moment.
     if (p.machine.WaitSecondsOrKey(kRetrySeconds)) p.machine.InKey();
@@ -181,8 +186,6 @@ bool PermissionDenied(core::Program& p, TrapInstance instance, const std::string
     platform::CloseWindow(p.toolkit, kRetryWindow);
     return true;
   }
-  PrintAt(p.toolkit, 6, 0, tried);
-  Log(p, tried);
   p.machine.Tone(1000, 1.5);
   p.machine.Tone(100, 0.5);
   p.machine.WaitSecondsOrKey(kReportSeconds);

@@ -116,6 +116,9 @@ std::string CauseText(int code) {
     const std::string path = directory + name;
     at = path;
     PrintCentred(p, "Delete File :" + path, true);
+    // The sysop sees which file is being emptied while it is: a large one,
+    // or one on a share, can take a while.
+    p.machine.Present();
     const platform::EmptyOutcome outcome = p.files.EmptyFound(name);
     if (outcome == platform::EmptyOutcome::kEmptied) {
       PrintCentred(p, "Zero Byte File :" + path, true);

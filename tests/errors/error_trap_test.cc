@@ -284,6 +284,27 @@ TEST_F(PermissionDeniedTest, KeysPressedDuringTheRetriesEndOnlyTheirOwnWait) {
   EXPECT_FALSE(h.machine.KeyWaiting());
 }
 
+// Each retry window reaches the terminal before its wait, even when a key
+// typed ahead ends the first wait before it began.
+TEST_F(PermissionDeniedTest, EveryRetryWindowReachesTheTerminal) {
+  h.host.Key("x");
+  h.machine.InputArrived();  // in the buffer before the open fails
+  h.host.RecordFrames();
+  try {
+    UnderTrap(h.p, TrapInstance::kA, [&] { OpenOptions(); });
+  } catch (const platform::ProgramExit&) {
+  }
+  std::vector<bool> shown(40, false);
+  for (const auto& frame : h.host.frames()) {
+    platform::Screen s;
+    s.Restore(frame.cells);
+    for (int retry = 1; retry < 40; ++retry) {
+      if (s.Find("ReTry #" + std::to_string(retry) + " in 5 Seconds")) shown[retry] = true;
+    }
+  }
+  for (int retry = 1; retry < 40; ++retry) EXPECT_TRUE(shown[retry]) << retry;
+}
+
 TEST_F(PermissionDeniedTest, GivesUpAfterFortyRetriesWithItsCodeAndItsWindowShown) {
   int exit_code = -1;
   try {

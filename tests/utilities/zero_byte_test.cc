@@ -73,6 +73,25 @@ TEST_F(ZeroByteTest, ThreeMatchesGiveSixRowsDoneAndEmptyFiles) {
   EXPECT_TRUE(s.Actions().empty());  // no syntax screen after a run
 }
 
+// Each file's row reaches the terminal before the file is emptied: a long
+// run shows where it stands.
+TEST_F(ZeroByteTest, EachFilesRowsAreOnTheTerminalAsItIsEmptied) {
+  for (const char* name : {"TEST/A.LOG", "TEST/B.LOG", "TEST/C.LOG"}) s.c.Write(name, "x");
+  s.host.RecordFrames();
+  EXPECT_EQ(Run("C:\\TEST\\*.LOG"), 0);
+  for (const char* file : {"A", "B", "C"}) {
+    const std::string row = std::string("Delete File :C:\\TEST\\") + file + ".LOG";
+    bool alone = false;  // the file's row is the last one shown
+    for (const auto& frame : s.host.frames()) {
+      platform::Screen f;
+      f.Restore(frame.cells);
+      const auto at = f.Find(row);
+      alone = alone || (at && core::TrimBlanks(f.RowText(at->first + 1)).empty());
+    }
+    EXPECT_TRUE(alone) << row;
+  }
+}
+
 // Rows 3 to 23 scroll; the title bar and the bottom bar stay where they are.
 TEST_F(ZeroByteTest, ManyFilesScrollOnlyTheRegionBetweenTheBars) {
   for (char c = 'A'; c <= 'O'; ++c) s.c.Write(std::string("TEST/") + c + ".LOG", "x");
