@@ -518,7 +518,7 @@ void Page(core::Program& p, View& v) {
   for (;;) {
     const Input in = NextInput(p, v);
     if (Leaves(in.key)) return;
-    if (v.message_shown && !in.key.empty()) ShowKeyHelp(p, v);
+    if (v.message_shown) ShowKeyHelp(p, v);
     bool redraw = false;
     if (keys::IsExtended(in.key)) {
       redraw = ApplyExtendedKey(p, v, static_cast<unsigned char>(in.key[1]));

@@ -123,6 +123,61 @@ TEST_F(TextViewerE2eTest, PagesAFileByKeysAndByTheFrame) {
   ExpectCleanExit(s);
 }
 
+// Search and the wheel as a terminal sends them: "/" and a text on row 25,
+// the match at the top and marked, n and N, a text that is nowhere, and the
+// wheel's SGR buttons 65 (down) and 64 (up), three lines a notch.
+TEST_F(TextViewerE2eTest, SearchesAndScrollsByTheWheel) {
+  std::string text = NumberedFile(100);
+  const auto mark = [&](int line, std::string_view tail) {
+    const std::string end = " of the file\n";
+    const std::string number = std::to_string(line);
+    const std::string head = "Line " + std::string(5 - number.size(), '0') + number + end;
+    text.replace(text.find(head), head.size(),
+                 head.substr(0, head.size() - 1) + std::string(tail) + "\n");
+  };
+  mark(30, " a Needle here");
+  mark(60, " another NEEDLE");
+  c.Write("FIND.TXT", text);
+  PtySession s(Options("C:\\FIND.TXT"));
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 23, "Line 1 of 100 ═════"); })) << s.output();
+  s.Send("/");
+  ASSERT_TRUE(s.WaitFor([&] { return s.screen().RowText(25).rfind("/", 0) == 0; }))
+      << s.screen().RowText(25);
+  s.Send("needle\r");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 23, "Line 30 of 100 "); })) << s.output();
+  EXPECT_EQ(Inside(s, 4),
+            std::string("Line 00030 of the file a Needle here") + std::string(41, ' '));
+  // The match stands out from the text around it.
+  const int at = 2 + static_cast<int>(std::string("Line 00030 of the file a ").size());
+  const TerminalCell before = s.screen().At(4, at - 1);
+  for (int col = at; col < at + 6; ++col) {
+    const TerminalCell cell = s.screen().At(4, col);
+    EXPECT_TRUE(cell.bg_rgb != before.bg_rgb || cell.reverse != before.reverse) << col;
+  }
+  EXPECT_TRUE(RowHas(s, 25, "Control Keys"));
+  s.Send("n");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 23, "Line 60 of 100 "); })) << s.output();
+  s.Send("N");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 23, "Line 30 of 100 "); })) << s.output();
+  s.Send("/haystack\r");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 25, "Pattern not found"); })) << s.output();
+  EXPECT_TRUE(RowHas(s, 23, "Line 30 of 100 "));
+  // The wheel: the next key or notch brings the key help back.
+  s.SendMouse(65, 12, 40);
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 23, "Line 33 of 100 "); })) << s.output();
+  EXPECT_TRUE(RowHas(s, 25, "Control Keys"));
+  s.SendMouse(65, 12, 40);
+  s.SendMouse(65, 12, 40);
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 23, "Line 39 of 100 "); })) << s.output();
+  s.SendMouse(64, 12, 40);
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 23, "Line 36 of 100 "); })) << s.output();
+  EXPECT_EQ(Inside(s, 4).substr(0, 10), "Line 00036");
+  s.Send("q");
+  ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("View File"); })) << s.output();
+  s.Send("x");
+  ExpectCleanExit(s);
+}
+
 // Every sequence here would change the terminal if it reached it: clear it,
 // leave the alternate screen, retitle it, ring it, ask it to answer (its reply
 // would arrive as keys), reset it, switch its character set, hide the cursor,
