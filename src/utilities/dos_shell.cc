@@ -77,8 +77,10 @@ void DosShell(core::Program& p, const std::string& command) {
   PrintBanner(p, super);
   // Both variants run the interpreter here: with virtual memory there is no
   // memory image to swap out of the interpreter's way.
-  const platform::TerminalHandover handover{[&p] { p.machine.ReleaseTerminal(kBannerRows); },
-                                            [&p] { p.machine.ReclaimTerminal(); }};
+  const platform::TerminalHandover handover{
+      .release = [&p] { p.machine.ReleaseTerminal(kBannerRows); },
+      .reclaim = [&p] { p.machine.ReclaimTerminal(); },
+      .suspend = [&p] { p.machine.SuspendForStoppedChild(); }};
   try {
     p.children.RunInterpreter(command, handover);
   } catch (const platform::DosError& e) {

@@ -150,8 +150,10 @@ void RunExternal(core::Program& p, std::string_view program, const std::string& 
   core::ClearStatusLine(p);
   platform::Screen& s = p.machine.screen();
   const platform::CellArray saved = s.Cells();
-  const platform::TerminalHandover handover{[&p] { p.machine.ReleaseTerminal(); },
-                                            [&p] { p.machine.ReclaimTerminal(); }};
+  const platform::TerminalHandover handover{
+      .release = [&p] { p.machine.ReleaseTerminal(); },
+      .reclaim = [&p] { p.machine.ReclaimTerminal(); },
+      .suspend = [&p] { p.machine.SuspendForStoppedChild(); }};
   try {
     p.children.RunProgram(core::TrimBlanks(program), path, handover);
   } catch (const platform::DosError& e) {

@@ -114,6 +114,17 @@ TEST(DosShellTest, TheBannerAboveTheInterpreter) {
   }
 }
 
+// A stopped interpreter is handed on to the platform while the terminal is
+// still away; the shell goes on afterwards as before.
+TEST(DosShellTest, AStoppedInterpreterGoesToThePlatformWhileItHasTheTerminal) {
+  ShellSession s(false);
+  s.children.stops = 1;
+  DosShell(s.p, "");
+  EXPECT_EQ(s.host.suspends(), 1);
+  EXPECT_EQ(s.host.releases(), 1);
+  EXPECT_EQ(s.host.reclaims(), 1);
+}
+
 TEST(DosShellTest, TheSettingIsReadFromTheFileAtEveryShell) {
   ShellSession s(false);
   DosShell(s.p, "");

@@ -273,6 +273,26 @@ TEST(FileMaintenanceTest, ViewWithAnExternalViewer) {
   EXPECT_EQ(m.s.children.runs(), (Runs{{false, "LESS", "README"}}));
 }
 
+// An editor or viewer that stops is handed on to the platform while the
+// terminal is still away, each time it stops.
+TEST(FileMaintenanceTest, AStoppedEditorOrViewerGoesToThePlatformWhileItHasTheTerminal) {
+  for (const bool view : {false, true}) {
+    Session m("EDIT", "LESS");
+    m.s.c.Write("README", "r");
+    m.s.children.stops = 2;
+    if (view) {
+      m.Keys({kEnter, kEnter, kTab, kEnter, kEsc});
+    } else {
+      m.Keys({kEnter, kEnter, kEnter, kEsc});
+    }
+    m.Run();
+    ASSERT_EQ(m.s.children.runs().size(), 1u) << view;
+    EXPECT_EQ(m.s.children.runs()[0].program, view ? "LESS" : "EDIT");
+    EXPECT_EQ(m.s.host.suspends(), 2) << view;
+    EXPECT_EQ(m.s.host.reclaims(), 1) << view;
+  }
+}
+
 TEST(FileMaintenanceTest, DeleteAsksAndReportsEitherOutcome) {
   struct Case {
     const char* what;

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,9 +78,44 @@ class InterruptsIgnored {
   struct sigaction old_quit_ {};
 };
 
+// The terminal the children get: the standard input they inherit.
+constexpr int kChildTerminal = STDIN_FILENO;
+
+// Puts a process group in the terminal's foreground; from the background that
+// needs SIGTTOU held off, as a job-control shell holds it.
+void GiveForeground(pid_t group) {
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigset_t old;
+  sigprocmask(SIG_BLOCK, &ttou, &old);
+  tcsetpgrp(kChildTerminal, group);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// A child runs as a job of its own where the program has the terminal's
+// foreground: in a process group of its own that gets the foreground, as a
+// job-control shell runs its jobs. Ctrl-Z and Ctrl-C then reach the child
+// alone, and each stop of the child comes to the program to act on. However
+// the child ends, the foreground comes back: a killed shell never hands it
+// back, and a dead group cannot have it.
+class ChildJob {
+ public:
+  ChildJob() : own_group_(isatty(kChildTerminal) && tcgetpgrp(kChildTerminal) == getpgrp()) {}
+  ~ChildJob() {
+    if (own_group_) GiveForeground(getpgrp());
+  }
+  ChildJob(const ChildJob&) = delete;
+  ChildJob& operator=(const ChildJob&) = delete;
+  bool own_group() const { return own_group_; }
+
+ private:
+  bool own_group_;
+};
+
 class SpawnSetup {
  public:
-  explicit SpawnSetup(const std::string& folder) {
+  SpawnSetup(const std::string& folder, bool own_group) {
     posix_spawnattr_init(&attr_);
     posix_spawn_file_actions_init(&actions_);
     sigset_t all;
@@ -89,7 +125,15 @@ class SpawnSetup {
     // Whatever this program ignores or blocks, the child starts fresh.
     posix_spawnattr_setsigdefault(&attr_, &all);
     posix_spawnattr_setsigmask(&attr_, &none);
-    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (own_group) {
+      // The child takes the foreground itself before it runs anything, so it
+      // never meets the terminal as a background job.
+      posix_spawnattr_setpgroup(&attr_, 0);
+      flags |= POSIX_SPAWN_SETPGROUP;
+      posix_spawn_file_actions_addtcsetpgrp_np(&actions_, kChildTerminal);
+    }
+    posix_spawnattr_setflags(&attr_, flags);
     posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str());
   }
   ~SpawnSetup() {
@@ -114,13 +158,55 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
   return out;
 }
 
-int WaitFor(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+// The child's next change of state: ended, stopped or continued. `hang`
+// false only looks; 0 when nothing changed.
+pid_t NextChange(pid_t pid, bool hang, int& status) {
+  const int flags = WUNTRACED | WCONTINUED | (hang ? 0 : WNOHANG);
+  pid_t r;
+  while ((r = waitpid(pid, &status, flags)) < 0 && errno == EINTR) {
   }
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WEXITSTATUS(status);
+  return r;
+}
+
+// A stopped child would leave the sysop with a terminal nobody reads. The
+// terminal comes back to the program, which hands it to the sysop's shell and
+// stops as Ctrl-Z does; once continued (or at once, where no shell could
+// continue it) the terminal goes back to whichever of the child's groups had
+// it, and the child's group is continued.
+void ContinueStopped(pid_t pid, bool own_group, const TerminalHandover& handover) {
+  const pid_t foreground = own_group ? tcgetpgrp(kChildTerminal) : -1;
+  if (own_group) GiveForeground(getpgrp());
+  if (handover.suspend) handover.suspend();
+  if (foreground > 0) GiveForeground(foreground);
+  // A shell stops its whole group (`suspend`), so the group goes on.
+  const pid_t group = getpgid(pid);
+  if (group > 0 && group != getpgrp()) {
+    killpg(group, SIGCONT);
+  } else {
+    kill(pid, SIGCONT);
+  }
+}
+
+int WaitFor(pid_t pid, bool own_group, const TerminalHandover& handover) {
+  int status = 0;
+  if (NextChange(pid, true, status) < 0) return -1;
+  for (;;) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    if (WIFSTOPPED(status)) {
+      // A stop that was followed by more (the child continued along with the
+      // program after a Ctrl-Z, or ended) is over: the latest state counts.
+      int newer = 0;
+      const pid_t r = NextChange(pid, false, newer);
+      if (r < 0) return -1;
+      if (r > 0) {
+        status = newer;
+        continue;
+      }
+      ContinueStopped(pid, own_group, handover);
+    }
+    if (NextChange(pid, true, status) < 0) return -1;
+  }
 }
 
 // Takes the terminal back however the run ends.
@@ -226,16 +312,18 @@ int HostChildPrograms::RunInterpreter(std::string_view command, const TerminalHa
 
 int HostChildPrograms::Run(const ChildCommand& command, std::string_view shown_name,
                            const TerminalHandover& handover) {
-  const SpawnSetup setup(drives_.CurrentHostFolder());
   std::vector<char*> argv = CStrings(command.argv);
   std::vector<char*> envp = CStrings(env_.HostStrings());
   const Reclaim terminal(handover);
   const InterruptsIgnored interrupts;
+  // Given up before the terminal is taken back.
+  const ChildJob job;
+  const SpawnSetup setup(drives_.CurrentHostFolder(), job.own_group());
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, command.executable.c_str(), setup.actions(), setup.attr(),
                              argv.data(), envp.data());
   if (rc != 0) ThrowErrno(rc, std::string(shown_name));
-  return WaitFor(pid);
+  return WaitFor(pid, job.own_group(), handover);
 }
 
 int FakeChildPrograms::RunProgram(std::string_view name, std::string_view dos_file,
@@ -252,6 +340,9 @@ int FakeChildPrograms::Record(ChildRun run, const TerminalHandover& handover) {
   runs_.push_back(std::move(run));
   if (fail_with) throw DosError(*fail_with, "program did not start");
   if (on_run) on_run(runs_.back());
+  for (int i = 0; i < stops; ++i) {
+    if (handover.suspend) handover.suspend();
+  }
   return exit_status;
 }
 

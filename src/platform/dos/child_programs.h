@@ -13,6 +13,9 @@
 // The command interpreter is the program COMSPEC names when that is an
 // executable host program, else SHELL, else /bin/sh; a command goes to it
 // after "-c". Children start in the host folder of the current DOS folder.
+// Where the program has the terminal's foreground, a child runs as a job of
+// its own and each stop of it goes through the handover's suspend step (see
+// TerminalHandover); a child stopped never leaves the terminal unread.
 // Failure to start is a DosError (53 program not found, 70, 7, ...) whose
 // detail is a short reason for the sysop that names the program as it was
 // given: "MCEDIT: not found on PATH", "C:\BIN\ED: not a program",
@@ -33,6 +36,10 @@ namespace lk::platform {
 struct TerminalHandover {
   std::function<void()> release;  // before the child starts
   std::function<void()> reclaim;  // after it ended (or failed to start)
+  // The child stopped and the terminal is the program's for now: hand it to
+  // the sysop's shell and stop as Ctrl-Z does, returning once continued; the
+  // child is continued after it. Optional.
+  std::function<void()> suspend;
 };
 
 class ChildPrograms {
@@ -98,6 +105,8 @@ class FakeChildPrograms : public ChildPrograms {
   int exit_status = 0;
   // Runs while the terminal is away, as the child would.
   std::function<void(const ChildRun&)> on_run;
+  // Times the child stops after on_run, each handed to the suspend step.
+  int stops = 0;
 
  private:
   int Record(ChildRun run, const TerminalHandover& handover);

@@ -83,6 +83,13 @@ class HeadlessHost : public Host {
   }
   void ShowRowsAfterRelease(const Screen&, int rows) override { kept_rows_ = rows; }
   void ReclaimTerminal() override { ++reclaims_; }
+  // A stopped child is handed on only while the terminal is away.
+  bool SuspendForStoppedChild() override {
+    if (releases_ == reclaims_) return false;
+    ++suspends_;
+    return true;
+  }
+  int suspends() const { return suspends_; }
   // Stands in for plain mode: no terminal, nobody to answer.
   void SetInteractive(bool interactive) { interactive_ = interactive; }
   bool Interactive() const override { return interactive_; }
@@ -108,6 +115,7 @@ class HeadlessHost : public Host {
   std::vector<Frame> frames_;
   int releases_ = 0;
   int reclaims_ = 0;
+  int suspends_ = 0;
   int kept_rows_ = 0;
   std::vector<std::string> error_lines_;
   bool interactive_ = true;

@@ -58,6 +58,12 @@ class Host {
     (void)screen;
     (void)rows;
   }
+  // While released, the child has stopped and the terminal is this
+  // program's again: give it back to the sysop's job-control shell and stop
+  // as Ctrl-Z does; return once continued, with the terminal as the child
+  // left it. False, touching nothing, where no shell could continue the
+  // program: the caller then continues the child at once.
+  virtual bool SuspendForStoppedChild() { return false; }
   // False when there is no terminal to talk to (plain mode).
   virtual bool Interactive() const { return true; }
   // A report of a failure as one whole line, where a program without a

@@ -167,6 +167,8 @@ class Machine {
   // child.
   void ReleaseTerminal(int kept_rows = 0);
   void ReclaimTerminal();
+  // The child that has the terminal stopped: see Host::SuspendForStoppedChild.
+  bool SuspendForStoppedChild() { return host_.SuspendForStoppedChild(); }
 
  private:
   friend class WakeHint;

@@ -203,13 +203,38 @@ void TerminalHost::ReclaimTerminal() {
   released_ = false;
   signals_.SetReleased(false);
   tcsetattr(options_.in_fd, TCSANOW, &raw_);
-  WriteAll(profile_.enter);
+  WriteAll(ResetBelowChild() + profile_.enter);
   signals_.TakeNotes();
   layout_ = QueryLayout();
   shadow_.Forget();
   notice_shown_ = false;
   decoder_.Reset();
   quiet_at_ = Monotonic();
+}
+
+// The reset sends the cursor home, over the child's text, where the next
+// words on the terminal's own screen would land (a stopped job's report,
+// the program's last words, which the alternate screen's switch keeps the
+// place for): they go on a fresh line below the child's text instead.
+std::string TerminalHost::ResetBelowChild() const {
+  return profile_.reset + MoveTo(QueryLayout().rows(), 1) + "\r\n";
+}
+
+// The child's process group has been stopped and the terminal's foreground
+// given to this one. The sysop's shell gets its prompt back in a sane
+// terminal: the modes found at start and the child's leftovers reset.
+// Continued, the program is in the foreground again and puts back the
+// child's own modes, which a continued child expects to find.
+bool TerminalHost::SuspendForStoppedChild() {
+  if (!released_ || !signals_.CanStopForShell()) return false;
+  termios child{};
+  const bool have_child = tcgetattr(options_.in_fd, &child) == 0;
+  tcsetattr(options_.in_fd, TCSANOW, &saved_);
+  WriteAll(ResetBelowChild());
+  signals_.StopAsCtrlZ();
+  // From the background (`bg`) this stops the program until `fg`.
+  if (have_child) tcsetattr(options_.in_fd, TCSANOW, &child);
+  return true;
 }
 
 void TerminalHost::WriteAll(std::string_view bytes) noexcept {

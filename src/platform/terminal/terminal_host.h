@@ -57,6 +57,7 @@ class TerminalHost : public Host {
   void ReleaseTerminal() override;
   void ReclaimTerminal() override;
   void ShowRowsAfterRelease(const Screen& screen, int rows) override;
+  bool SuspendForStoppedChild() override;
 
   const TerminalLayout& layout() const { return layout_; }
 
@@ -70,6 +71,7 @@ class TerminalHost : public Host {
   void Deliver(std::vector<InputEvent>& decoded, std::vector<InputEvent>& events);
   void PollOnce(double until, std::vector<InputEvent>& events);
   void TakeForegroundBack();
+  std::string ResetBelowChild() const;
   // Writes everything; a terminal that refuses is gone.
   void WriteAll(std::string_view bytes) noexcept;
 

@@ -15,8 +15,23 @@ namespace lk::platform {
 namespace {
 
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// Every mouse mode and encoding a child may have asked for (X10, normal,
+// highlight, button and any motion; UTF-8, SGR and urxvt coordinates), and
+// focus reports: the next reader would get them as keys.
+constexpr std::string_view kMouseOff =
+    "\x1b[?1006l\x1b[?1015l\x1b[?1005l\x1b[?1004l\x1b[?1003l\x1b[?1002l\x1b[?1001l"
+    "\x1b[?1000l\x1b[?9l";
 constexpr std::string_view kPlainAttributes = "\x1b[0m";
+// Standard sequences for modes terminfo has no string for.
+constexpr std::string_view kPasteOff = "\x1b[?2004l";
+constexpr std::string_view kAsciiInG0 = "\x1b(B\x0f";  // G0 is ASCII, and G0 is in use
+constexpr std::string_view kOriginOff = "\x1b[?6l";
+constexpr std::string_view kWholeScreenScrolls = "\x1b[r";
+constexpr std::string_view kInsertOff = "\x1b[4l";
+constexpr std::string_view kAutowrapOn = "\x1b[?7h";
+constexpr std::string_view kCursorKeysNormal = "\x1b[?1l";
+constexpr std::string_view kKeypadNumeric = "\x1b>";
+constexpr std::string_view kCursorShown = "\x1b[?25h";
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -49,6 +64,9 @@ ModeStrings ReadModeStrings() {
   m.acs_off = Capability("rmacs");
   m.cursor_hide = Capability("civis");
   m.cursor_show = Capability("cnorm");
+  m.insert_off = Capability("rmir");
+  m.paste_off = Capability("BD");
+  m.scroll_region = Capability("csr");
   return m;
 }
 
@@ -133,16 +151,34 @@ std::string EnterSequence(const ModeStrings& m) {
   return out;
 }
 
-std::string LeaveSequence(const ModeStrings& m) {
+namespace {
+
+std::string_view Or(const std::string& capability, std::string_view standard) {
+  return capability.empty() ? standard : std::string_view(capability);
+}
+
+}  // namespace
+
+std::string ResetSequence(const ModeStrings& m) {
   std::string out(kMouseOff);
-  out += m.attributes_off.empty() ? std::string(kPlainAttributes) : m.attributes_off;
+  out += Or(m.paste_off, kPasteOff);
+  out += Or(m.attributes_off, kPlainAttributes);
   out += m.acs_off;
-  if (!m.margins_off.empty()) out += m.margins_on;
+  out += kAsciiInG0;
+  out += kOriginOff;
+  // A terminal without a scroll region has none to reset.
+  if (!m.scroll_region.empty()) out += kWholeScreenScrolls;
+  out += Or(m.insert_off, kInsertOff);
+  out += Or(m.margins_on, kAutowrapOn);
+  // Some terminals' rmkx sets the keypad alone; the cursor keys go with it.
   out += m.keypad_off;
-  out += m.cursor_show;
-  out += m.exit_ca;
+  if (m.keypad_off.find(kCursorKeysNormal) == std::string::npos) out += kCursorKeysNormal;
+  if (m.keypad_off.empty()) out += kKeypadNumeric;
+  out += Or(m.cursor_show, kCursorShown);
   return out;
 }
+
+std::string LeaveSequence(const ModeStrings& m) { return ResetSequence(m) + m.exit_ca; }
 
 std::optional<TerminalProfile> LoadTerminalProfile(const TerminalEnvironment& env, int fd) {
   if (env.term.empty()) return std::nullopt;
@@ -156,6 +192,7 @@ std::optional<TerminalProfile> LoadTerminalProfile(const TerminalEnvironment& en
     profile->keys = ReadKeys();
     profile->enter = EnterSequence(m);
     profile->leave = LeaveSequence(m);
+    profile->reset = ResetSequence(m);
     if (std::string ring = Capability("bel"); !ring.empty()) profile->ring = ring;
     profile->rows = std::max(tigetnum("lines"), 0);
     profile->cols = std::max(tigetnum("cols"), 0);

@@ -10,6 +10,17 @@
 // 1003, 1006: terminfo alone does not ask for motion), the cursor hidden.
 // Giving back undoes all of it in the reverse order; it is one prebuilt string
 // so that a signal handler can send it with a single write.
+//
+// A child program (the DOS shell, an editor that is killed) can leave modes
+// set that would garble the next screen and the sysop's own shell: the reset
+// puts back each one a child can set, whoever set it: mouse reporting of every
+// kind and focus reports, bracketed paste, attributes, the character sets,
+// origin mode, the scroll region, insert mode, autowrap, the keypad and
+// cursor keys, the cursor shown. It uses terminfo's string where it has one
+// and the standard sequence where not; it moves nothing on the screen but the
+// cursor (the scroll region and origin mode send it home). The give-back
+// starts with it, so it also runs at every end of the program, and the
+// take-back after a child sends it before taking the terminal again.
 #pragma once
 
 #include <array>
@@ -48,6 +59,9 @@ struct ModeStrings {
   std::string acs_off;         // rmacs
   std::string cursor_hide;     // civis
   std::string cursor_show;     // cnorm
+  std::string insert_off;      // rmir
+  std::string paste_off;       // BD (an extended capability)
+  std::string scroll_region;   // csr, only to know the terminal has one
 };
 
 struct TerminalProfile {
@@ -55,6 +69,7 @@ struct TerminalProfile {
   std::vector<KeyString> keys;
   std::string enter;
   std::string leave;
+  std::string reset;        // what a child can leave set, put back
   std::string ring = "\a";  // the bell
   int rows = 25;            // terminfo's idea of the size, for when the tty cannot tell
   int cols = 80;
@@ -75,6 +90,8 @@ std::array<char, 128> ParseAcsc(std::string_view acsc);
 // terminfo delays ("$<5>", "$<2*/>") are for tputs; written raw they would show.
 std::string StripPadding(std::string_view capability);
 std::string EnterSequence(const ModeStrings& m);
+std::string ResetSequence(const ModeStrings& m);
+// The reset, then the alternate screen left.
 std::string LeaveSequence(const ModeStrings& m);
 
 }  // namespace lk::platform

@@ -34,6 +34,7 @@ struct HandlerState {
   volatile sig_atomic_t installed = 0;
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t released = 0;
+  bool stop_handled = false;  // SIGTSTP was not ignored at start
   bool exit_hook_registered = false;
   int tty = -1;
   int note_read = -1;
@@ -139,10 +140,11 @@ void OnContinue(int) { Note('C'); }
 
 void OnResize(int) { Note('W'); }
 
-void Install(int sig, void (*handler)(int), bool keep_ignored, int flags) {
+// Returns whether the handler went in.
+bool Install(int sig, void (*handler)(int), bool keep_ignored, int flags) {
   struct sigaction old {};
   sigaction(sig, nullptr, &old);
-  if (keep_ignored && old.sa_handler == SIG_IGN) return;
+  if (keep_ignored && old.sa_handler == SIG_IGN) return false;
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
@@ -150,6 +152,7 @@ void Install(int sig, void (*handler)(int), bool keep_ignored, int flags) {
   sigaction(sig, &sa, nullptr);
   assert(g_state.previous_count < g_state.previous.size());
   g_state.previous[g_state.previous_count++] = {sig, old};
+  return true;
 }
 
 std::size_t CopySequence(std::string_view from, std::array<char, kMaxSequence>& to) {
@@ -188,7 +191,7 @@ TerminalSignals::TerminalSignals(int tty_fd, const termios& saved, const termios
   g_state.active = 1;
   for (int sig : kEndingSignals) Install(sig, OnEnding, true, 0);
   for (int sig : kCrashSignals) Install(sig, OnCrash, false, SA_ONSTACK);
-  Install(SIGTSTP, OnStop, true, SA_RESTART);
+  g_state.stop_handled = Install(SIGTSTP, OnStop, true, SA_RESTART);
   Install(SIGCONT, OnContinue, false, SA_RESTART);
   Install(SIGWINCH, OnResize, false, SA_RESTART);
   if (!g_state.exit_hook_registered) {
@@ -228,6 +231,16 @@ SignalNotes TerminalSignals::TakeNotes() {
 void TerminalSignals::SetReleased(bool released) { g_state.released = released ? 1 : 0; }
 
 void TerminalSignals::Deactivate() { g_state.active = 0; }
+
+bool TerminalSignals::CanStopForShell() const {
+  if (!g_state.stop_handled) return false;
+  const pid_t parent = getppid();
+  return getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
+}
+
+// The handler does the stopping, as for a Ctrl-Z; in an orphaned process
+// group the kernel drops the stop and this returns at once.
+void TerminalSignals::StopAsCtrlZ() { raise(SIGTSTP); }
 
 void TerminalSignals::HangUp() {
   GiveBack();

@@ -52,6 +52,15 @@ class TerminalSignals {
   // Gives the terminal back as far as it is still there and ends the process
   // as a hang-up does.
   [[noreturn]] void HangUp();
+  // Whether stopping would bring the sysop's shell back: Ctrl-Z was not
+  // ignored at start, and the parent is a job-control shell, which runs each
+  // job in a process group of its own in its session and continues it on
+  // `fg`. A session leader, a child of a shell without job control or of
+  // init would never be continued.
+  bool CanStopForShell() const;
+  // Stops the process as Ctrl-Z does and returns once it is continued. While
+  // released, the terminal is the caller's business.
+  void StopAsCtrlZ();
 };
 
 }  // namespace lk::platform

@@ -179,6 +179,33 @@ TEST_F(ChildProgramsTest, TheInterpreterRunsACommandOrAloneAndReportsItsStatus) 
   EXPECT_EQ(t.Read("out.txt"), "0\n" + t.PathOf("c") + "\n");
 }
 
+// A child that stops is not an ended child: the handover's suspend step
+// runs, then the child is continued and finishes. (Waiting without seeing
+// stops never returned.)
+TEST_F(ChildProgramsTest, AStoppedChildIsHandedOnAndContinued) {
+  const Environment env(Env(), map);
+  HostChildPrograms children(map, env);
+  int suspends = 0;
+  bool still_released = false;
+  const TerminalHandover watch{.release = [&] { ++releases; },
+                               .reclaim = [&] { ++reclaims; },
+                               .suspend =
+                                   [&] {
+                                     ++suspends;
+                                     still_released = releases == 1 && reclaims == 0;
+                                   }};
+  EXPECT_EQ(
+      children.RunInterpreter("kill -STOP $$; kill -STOP $$; echo on > went-on.txt; exit 4", watch),
+      4);
+  EXPECT_EQ(suspends, 2);
+  EXPECT_TRUE(still_released);
+  EXPECT_EQ(t.Read("c/went-on.txt"), "on\n");
+  EXPECT_EQ(reclaims, 1);
+
+  // Without a suspend step the child is continued all the same.
+  EXPECT_EQ(children.RunInterpreter("kill -STOP $$; exit 5", handover), 5);
+}
+
 TEST(FakeChildProgramsTest, RecordsRunsAndHandsTheTerminalOver) {
   FakeChildPrograms fake;
   int releases = 0;

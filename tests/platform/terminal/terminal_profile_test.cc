@@ -60,10 +60,34 @@ TEST(TerminalProfileTest, LeaveUndoesEnterInReverse) {
   m.cursor_show = "</vi>";
   m.attributes_off = "<sgr0>";
   EXPECT_EQ(EnterSequence(m), "<ca><kx><am>\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h<vi>");
-  EXPECT_EQ(LeaveSequence(m),
-            "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l<sgr0></am></kx></vi></ca>");
-  m.margins_off.clear();  // margins never turned off are not turned on
-  EXPECT_EQ(LeaveSequence(m).find("</am>"), std::string::npos);
+  EXPECT_EQ(LeaveSequence(m), ResetSequence(m) + "</ca>");
+}
+
+// What a child can leave set is put back, by terminfo's string where it has
+// one and by the standard sequence where not.
+TEST(TerminalProfileTest, TheResetPutsBackWhatAChildCanLeaveSet) {
+  const std::string mouse_off =
+      "\x1b[?1006l\x1b[?1015l\x1b[?1005l\x1b[?1004l\x1b[?1003l\x1b[?1002l\x1b[?1001l"
+      "\x1b[?1000l\x1b[?9l";
+  ModeStrings m;
+  m.margins_on = "<am>";
+  m.keypad_off = "\x1b[?1l\x1b>";
+  m.cursor_show = "<vs>";
+  m.attributes_off = "<sgr0>";
+  m.acs_off = "<ae>";
+  m.insert_off = "<ei>";
+  m.paste_off = "<BD>";
+  m.scroll_region = "\x1b[%i%p1%d;%p2%dr";
+  EXPECT_EQ(ResetSequence(m),
+            mouse_off + "<BD><sgr0><ae>\x1b(B\x0f\x1b[?6l\x1b[r<ei><am>\x1b[?1l\x1b><vs>");
+  // Without terminfo's strings; no scroll region, none to reset. A keypad
+  // string that leaves the cursor keys alone gets their reset added.
+  EXPECT_EQ(ResetSequence({}), mouse_off +
+                                   "\x1b[?2004l\x1b[0m\x1b(B\x0f\x1b[?6l\x1b[4l\x1b[?7h\x1b[?1l"
+                                   "\x1b>\x1b[?25h");
+  ModeStrings keypad_only;
+  keypad_only.keypad_off = "\x1b>";
+  EXPECT_NE(ResetSequence(keypad_only).find("\x1b>\x1b[?1l"), std::string::npos);
 }
 
 TEST(TerminalProfileTest, XtermFromTheTerminfoDatabase) {
