@@ -193,7 +193,8 @@ TEST_F(StoppedChildrenE2eTest, ModesAChildLeavesSetAreResetOnReturnAndAtTheEnd) 
     const char* what;
     bool editor;
   } roads[] = {{"the DOS shell", false}, {"a killed editor", true}};
-  for (const Road& road : roads) {
+  // Each road on its own: a failed wait in one ends only that one.
+  const auto take = [&](const Road& road) {
     SCOPED_TRACE(road.what);
     Editor("printf '" + std::string(kGarble) + "'\nkill -KILL $$\n");
     PtySession s(UnderBash());
@@ -224,7 +225,8 @@ TEST_F(StoppedChildrenE2eTest, ModesAChildLeavesSetAreResetOnReturnAndAtTheEnd) 
     EXPECT_EQ(s.screen().RowText(5), "00000" + std::string(75, ' '));
     s.Send("\rexit\r");
     ASSERT_TRUE(s.WaitExit());
-  }
+  };
+  for (const Road& road : roads) take(road);
 }
 
 }  // namespace
