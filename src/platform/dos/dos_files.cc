@@ -502,14 +502,18 @@ EmptyOutcome DosFiles::EmptyFound(const std::string& name) {
   if (!search_dir_) throw DosError(dos_code::kFileNotFound, "no search made");
   if (drives_.ReadOnlyDrive(search_drive_)) return EmptyOutcome::kReadOnlyDrive;
   const bool follow = drives_.FollowsLinks(search_drive_);
-  const std::optional<DriveMap::Chased> target = drives_.EntryTarget(search_dir_, name);
-  if (!target || target->name.empty()) return EmptyOutcome::kNotThere;
-  const int dir = target->dir->fd();
-  const std::string path = JoinHost(target->dir->path(), target->name);
   const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
-  int fd = openat(dir, target->name.c_str(), flags);
-  if (fd < 0 && errno == ENOENT && target->name == name && target->dir == search_dir_) {
-    fd = openat(dir, name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+  std::string path = JoinHost(search_dir_->path(), name);
+  // The plain file first, as nearly every match is; a link (ELOOP) is then
+  // followed beneath the drives and its target opened the same way.
+  int fd = openat(search_dir_->fd(), name.c_str(), flags);
+  if (fd < 0 && errno == ENOENT) {
+    fd = openat(search_dir_->fd(), name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+  } else if (fd < 0 && errno == ELOOP && !follow) {
+    const std::optional<DriveMap::Chased> target = drives_.EntryTarget(search_dir_, name);
+    if (!target || target->name.empty()) return EmptyOutcome::kNotThere;
+    path = JoinHost(target->dir->path(), target->name);
+    fd = openat(target->dir->fd(), target->name.c_str(), flags);
   }
   if (fd < 0) {
     switch (errno) {

@@ -1,6 +1,7 @@
 #include "platform/machine/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lk::platform {
 
@@ -41,12 +42,23 @@ void Screen::ScrollUp(int row1, int col1, int row2, int col2, int lines, std::ui
   row2 = std::min(row2, kScreenRows);
   col2 = std::min(col2, kScreenCols);
   if (row1 > row2 || col1 > col2 || lines <= 0) return;
+  // Row spans at a time: a plain-mode run scrolls its region once for every
+  // line it writes. A span that changes is marked whole; the terminal's
+  // shadow copy sends only the cells that differ.
+  const Cell blank{' ', attr};
+  const auto width = static_cast<std::size_t>(col2 - col1 + 1);
   for (int r = row1; r <= row2; ++r) {
-    for (int c = col1; c <= col2; ++c) {
-      const int from = r + lines;
-      const Cell cell = from <= row2 ? At(from, c) : Cell{' ', attr};
-      Put(r, c, cell.ch, cell.attr);
+    Cell* to = &Ref(r, col1);
+    const int from = r + lines;
+    if (from <= row2) {
+      const Cell* source = &Ref(from, col1);
+      if (std::memcmp(to, source, width * sizeof(Cell)) == 0) continue;
+      std::memmove(to, source, width * sizeof(Cell));
+    } else {
+      if (std::all_of(to, to + width, [&](const Cell& c) { return c == blank; })) continue;
+      std::fill(to, to + width, blank);
     }
+    Touch(r, col1, col2);
   }
 }
 

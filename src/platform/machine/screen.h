@@ -31,6 +31,9 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// Two bytes and nothing else, so rows of cells can be compared and moved as bytes.
+static_assert(sizeof(Cell) == 2);
+
 using CellArray = std::array<Cell, kScreenRows * kScreenCols>;
 
 // Columns first..last (1-based, inclusive) of a row changed since the last
