@@ -9,6 +9,7 @@
 #include "base/program.h"
 #include "base/status_line.h"
 #include "base/text_library.h"
+#include "config/host_programs.h"
 #include "config/node_setup.h"
 #include "config/settings.h"
 #include "config/value_prompt.h"
@@ -17,6 +18,7 @@
 #include "files/options_file.h"
 #include "files/text_library_open.h"
 #include "platform/dos/dos_files.h"
+#include "platform/dos/dos_path.h"
 #include "platform/machine/program_exit.h"
 #include "platform/machine/screen.h"
 #include "platform/toolkit/alert.h"
@@ -78,8 +80,19 @@ bool AskFirstRun(core::Program& p, bool file_was_short) {
                                          .highlight = platform::kBrightWhite}) == 1;
 }
 
+// The rebuilt record offers the host's editor and viewer where it has them,
+// held as the prompts would store them, so each prompt shows its proposal
+// (selected: the first key replaces it) and Esc keeps it.
+void OfferHostPrograms(core::Program& p) {
+  const std::string editor = HostProgramProposal(p.environment, HostProgramRole::kEditor);
+  const std::string viewer = HostProgramProposal(p.environment, HostProgramRole::kViewer);
+  if (!editor.empty()) StoreText(p.Options.EditorProgram, platform::AsciiUpper(editor));
+  if (!viewer.empty()) StoreText(p.Options.ViewerProgram, platform::AsciiUpper(viewer));
+}
+
 void RunFirstRunDialogs(core::Program& p) {
   StoreText(p.Options.VersionTag, kOptionsVersionTag);
+  OfferHostPrograms(p);
   SaveRebuiltOptions(p);
   for (int kind : kFirstRunPrompts) {
     ValuePrompt(p, "", kind);

@@ -45,8 +45,10 @@ inline constexpr std::string_view kBuiltInViewer = "@INT";
 // The editor, viewer and saver kinds store the answer (upper case and cut to
 // 8 characters for the two programs, an empty viewer being the built-in one;
 // 1..40 minutes, a stored 0 or less offered and kept as 40) and return "";
-// `proposal` is not used. They store also when the sysop leaves with Esc: the
-// program names as the field holds them, the minutes as they were.
+// `proposal` is not used. They store also when the sysop leaves with Esc: the program
+// names as the field holds them, the minutes as they were. A name that loses
+// characters to its 8 is told on the status line ("Stored as SENSIBLE: the
+// name keeps 8 characters") for two seconds or until a key.
 //
 // The node setup kinds show `proposal` and return the entry trimmed of
 // blanks, tabs and NUL bytes, or "" when the sysop left with Esc or the close

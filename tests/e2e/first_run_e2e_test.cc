@@ -46,8 +46,18 @@ struct FirstRunE2eTest : ::testing::Test {
     }
     for (const char* file : {"LK/QUARN.CFG", "LK/PLIMSY.CFG", "LK/VANTRO.CFG"}) c.Write(file, "");
   }
+  // PATH holds only a folder with "nano" (and EDITOR names it), so the first
+  // run's proposals do not depend on what this machine has installed.
   PtyOptions Options() {
-    return {{}, XtermEnvironment({"LANTKIT_DRIVES=C=" + c.str(), "LANTKIT=C:\\LK"})};
+    c.MakeFolder("hostbin");
+    c.Write("hostbin/nano", "#!/bin/sh\n");
+    std::filesystem::permissions(c.PathOf("hostbin/nano"), std::filesystem::perms::owner_all);
+    std::vector<std::string> env =
+        XtermEnvironment({"LANTKIT_DRIVES=C=" + c.str(), "LANTKIT=C:\\LK", "EDITOR=nano"});
+    for (std::string& e : env) {
+      if (e.rfind("PATH=", 0) == 0) e = "PATH=" + c.PathOf("hostbin");
+    }
+    return {{}, env};
   }
   static bool MainScreenShows(const PtySession& s) {
     return s.screen().RowText(25).find("[ESC] Exit") != std::string::npos &&
@@ -71,7 +81,7 @@ TEST_F(FirstRunE2eTest, AFirstRunAnsweredByKeysWritesBothFilesAndTheStatusScreen
   const std::string del = Repeat(kDel, 6);  // empties any proposal of these fields
   Walk(s, {
               {"< Continue >", kEnter},
-              {"Text editor program", std::string("nano") + kEnter},
+              {"Text editor program", kEnter},  // the host's editor, as proposed
               {"Text viewer program", kEnter},
               {"Idle Minutes", std::string(kHome) + Repeat(kDown, 14) + kEnter},  // it opens on 40
               {"the Memory Display is OFF", kEnter},
