@@ -1,17 +1,20 @@
 // Several nodes at once: processes that save the options file and write node
 // records while others read them, the program's own loads and raw reads as
 // the package's other programs make them, and processes whose error traps
-// append to one error log. No lock is taken anywhere; what holds is that each
-// record goes out in one write: a reader never sees a torn record or one that
-// nobody wrote, and the log keeps whole lines. Each test prints how many
-// operations ran.
+// append to one error log. Opens take no lock; each record goes out in one
+// write under a lock on its bytes, and the program's reads take the same
+// lock: a reader of ours never sees a torn record or one that nobody wrote,
+// and the log keeps whole lines. Each test prints how many operations ran.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <regex>
@@ -197,8 +200,12 @@ TEST(ConcurrentNodesTest, OptionsSavedWhileOthersLoadAndReadThem) {
 
 constexpr int kNodes = 16;
 
+// The writer and its write show at both ends of the record, so a record
+// read half from one write and half from another shows wherever it splits.
 config::NodeRecord SignedNode(int w, int i, int n) {
   config::NodeRecord r;
+  r.Reserved0[0] = static_cast<std::uint8_t>(w);
+  r.Reserved0[1] = static_cast<std::uint8_t>(i & 0xFF);
   r.NodeNumber = static_cast<std::int16_t>(n);
   config::StoreText(r.NodePath, "C:\\PCB" + std::to_string(n) + "\\W" + std::to_string(w));
   r.Reserved54[0] = static_cast<std::uint8_t>(w);
@@ -267,6 +274,63 @@ TEST(ConcurrentNodesTest, NodeRecordsWrittenWhileOthersReadThem) {
       "node file: %d writers x %d record writes, %d readers x %d record reads: %d "
       "operations\n",
       kWriters, kWrites, kReaders, kReads, kWriters * kWrites + kReaders * kReads);
+}
+
+// Node 48 is bytes 4089-4175 of the file: it straddles a 4 KB page, which the
+// host copies in two pieces, so a reader that takes no lock can catch one
+// page of a write and not the other. Two writers of ours, each saving its own
+// directory for the node again and again, and a reader of ours on that one
+// record: the reader must never see a record nobody wrote. On tmpfs (where
+// the host has one) a read races a write most often; a preempted writer
+// there even leaves a half-copied record long enough for two reads to agree
+// on it.
+TEST(ConcurrentNodesTest, ARecordAcrossAPageIsNeverReadTornBetweenOurWriters) {
+  constexpr int kPageCrossing = 48, kWriters = 2, kReads = 150000;
+  static_assert((kPageCrossing - 1) * config::kNodeRecordSize < 4096 &&
+                kPageCrossing * config::kNodeRecordSize > 4096);
+  const testing::TempFolder s = std::filesystem::is_directory("/dev/shm")
+                                    ? testing::TempFolder("/dev/shm")
+                                    : testing::TempFolder();
+  std::string file;
+  for (int n = 1; n <= kPageCrossing + 2; ++n) file += config::EncodeNode(SignedNode(0, 0, n));
+  s.Write("c/LK/LANTKIT.CFG", file);
+  const std::string root = s.PathOf("c");
+  // The writers go on until the reader is done, so every read meets a write.
+  auto* done = static_cast<std::atomic<bool>*>(mmap(nullptr, sizeof(std::atomic<bool>),
+                                                    PROT_READ | PROT_WRITE,
+                                                    MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(done, MAP_FAILED);
+  new (done) std::atomic<bool>(false);
+  Processes procs;
+  for (int w = 1; w <= kWriters; ++w) {
+    procs.Start([&, w] {
+      NodeProcess node(root);
+      node.files.Open(7, "C:\\LK\\Lantkit.cfg", OpenMode::kRandom, Access::kReadWrite,
+                      static_cast<int>(config::kNodeRecordSize));
+      for (int i = 1; !done->load(); i = i % 2 + 1) {
+        node.files.PutRecord(7, kPageCrossing, config::EncodeNode(SignedNode(w, i, kPageCrossing)));
+      }
+      return 0;
+    });
+  }
+  procs.Start([&] {
+    NodeProcess node(root);
+    node.files.Open(8, "C:\\LK\\Lantkit.cfg", OpenMode::kRandom, Access::kRead,
+                    static_cast<int>(config::kNodeRecordSize));
+    int torn = 0;
+    for (int k = 0; k < kReads; ++k) {
+      if (!WholeNode(node.files.GetRecord(8, kPageCrossing), kPageCrossing)) ++torn;
+    }
+    done->store(true);
+    s.Write("torn", std::to_string(torn));
+    return 0;
+  });
+  const std::vector<int> codes = procs.Run();
+  munmap(done, sizeof(std::atomic<bool>));
+  for (std::size_t k = 0; k < codes.size(); ++k) EXPECT_EQ(codes[k], 0) << "process " << k;
+  EXPECT_EQ(s.Read("torn"), "0") << "torn reads of " << kReads;
+  std::printf("node %d across a page: %d writers, %d reads, %s torn\n", kPageCrossing, kWriters,
+              kReads, s.Read("torn").c_str());
 }
 
 // ---------------------------------------------------------------- error log

@@ -16,8 +16,10 @@ namespace lk::testing {
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lk_test_XXXXXX").string();
+  TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+  // Inside `parent`, for a test that needs a file system of its own kind.
+  explicit TempFolder(const std::filesystem::path& parent) {
+    std::string pattern = (parent / "lk_test_XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     path_ = std::filesystem::canonical(pattern);
   }

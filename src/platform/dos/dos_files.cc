@@ -13,6 +13,7 @@
 
 #include "platform/dos/dos_error.h"
 #include "platform/dos/host_folder.h"
+#include "platform/dos/record_lock.h"
 
 namespace lk::platform {
 
@@ -22,6 +23,8 @@ constexpr std::size_t kReadAhead = 4096;
 // Records (options, node, text library lines) are read until two reads agree;
 // a longer read is no record.
 constexpr std::size_t kStableReadLimit = 4096;
+// A writer that takes no lock and keeps rewriting the record could keep two
+// reads from ever agreeing; after this many the last read is taken.
 constexpr int kStableReadTries = 64;
 
 bool Writes(OpenMode mode, Access access) {
@@ -105,11 +108,14 @@ struct DosFiles::Channel {
   std::int64_t pos = 0;  // next byte of a positioned channel
   std::string ahead;     // read-ahead of sequential input, from ahead_at
   std::int64_t ahead_at = 0;
+  // Held from a read for update to the write that follows it.
+  RecordLock update;
 
   Channel() = default;
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
   ~Channel() {
+    update.Release();
     if (fd >= 0) close(fd);
   }
 };
@@ -257,6 +263,14 @@ std::size_t DosFiles::ReadAt(Channel& ch, std::int64_t at, char* out, std::size_
 }
 
 void DosFiles::WriteAt(Channel& ch, std::int64_t at, std::string_view bytes) {
+  // Our readers wait for the whole write. An update's lock already covers
+  // it, and goes with it. Appends (log lines) are no records and are whole
+  // by O_APPEND.
+  RecordLock lock;
+  if (at >= 0 && !ch.update.Covers(at, bytes.size())) {
+    lock = RecordLock(ch.fd, at, bytes.size(), RecordLock::Kind::kExclusive);
+  }
+  const RecordLock done_with_update = std::move(ch.update);
   // A write that grows the file and fails part-way (a full disk, a file size
   // limit) takes the file back to its old length, so no reader ever finds
   // half a record at its end. Appends are left alone: other programs may
@@ -285,23 +299,24 @@ void DosFiles::WriteAt(Channel& ch, std::int64_t at, std::string_view bytes) {
   }
 }
 
-std::string DosFiles::Read(int channel, std::size_t n) {
-  Channel& ch = GetFor(channel, false);
+std::string DosFiles::ReadRecordAt(Channel& ch, std::size_t n) {
   if (!Positioned(ch.mode)) throw DosError(dos_code::kBadFileMode, "read");
+  // A host file read while another process writes the same bytes can come
+  // back half old, half new: the host copies a write into the file a piece
+  // at a time, and a record across a page boundary is two pieces. Our own
+  // writers hold a lock on the record for their write, so under ours the
+  // read is whole. Other programs take no lock; for them a read is repeated
+  // until two agree, which catches a write caught in the middle, though two
+  // reads during two such writes can still agree.
+  RecordLock lock;
+  if (!ch.update.Covers(ch.pos, n)) {
+    lock = RecordLock(ch.fd, ch.pos, n, RecordLock::Kind::kShared);
+  }
   std::string bytes(n, '\0');
   std::size_t got = ReadAt(ch, ch.pos, bytes.data(), n);
-  // A host file read while another process writes the same bytes can come
-  // back half old, half new: the page cache keeps reads and writes apart no
-  // more than DOS did without locks. A write of a record is one write, and
-  // the file systems that matter (ext4, XFS, tmpfs, btrfs) hold the file's
-  // own lock through all of it and take it when asked where its data lies,
-  // which is all that asking does here. So a read, that question, and a
-  // second read that agrees with the first give a whole record; elsewhere
-  // two reads that agree are the best to be had.
   if (n <= kStableReadLimit && ch.fd >= 0) {
     std::string again;
     for (int tries = 0; tries < kStableReadTries; ++tries) {
-      lseek(ch.fd, 0, SEEK_DATA);
       again.assign(n, '\0');
       const std::size_t got_again = ReadAt(ch, ch.pos, again.data(), n);
       if (got_again == got && again == bytes) break;
@@ -312,6 +327,24 @@ std::string DosFiles::Read(int channel, std::size_t n) {
   ch.pos += static_cast<std::int64_t>(n);
   ch.ahead.clear();
   return bytes;
+}
+
+std::string DosFiles::Read(int channel, std::size_t n) {
+  return ReadRecordAt(GetFor(channel, false), n);
+}
+
+std::string DosFiles::ReadForUpdate(int channel, std::size_t n) {
+  Channel& ch = GetFor(channel, true);
+  if (!ch.reading) throw DosError(dos_code::kPermissionDenied, "channel not open for reading");
+  if (!Positioned(ch.mode)) throw DosError(dos_code::kBadFileMode, "read");
+  ch.update.Release();
+  ch.update = RecordLock(ch.fd, ch.pos, n, RecordLock::Kind::kExclusive);
+  try {
+    return ReadRecordAt(ch, n);
+  } catch (...) {
+    ch.update.Release();
+    throw;
+  }
 }
 
 void DosFiles::Write(int channel, std::string_view bytes) {
@@ -346,6 +379,12 @@ std::string DosFiles::GetRecord(int channel, std::int64_t record) {
   Channel& ch = GetFor(channel, false);
   ch.pos = RecordOffset(ch, record);
   return Read(channel, static_cast<std::size_t>(ch.record_length));
+}
+
+std::string DosFiles::GetRecordForUpdate(int channel, std::int64_t record) {
+  Channel& ch = GetFor(channel, true);
+  ch.pos = RecordOffset(ch, record);
+  return ReadForUpdate(channel, static_cast<std::size_t>(ch.record_length));
 }
 
 void DosFiles::PutRecord(int channel, std::int64_t record, std::string_view bytes) {

@@ -3,7 +3,10 @@
 // again; "close all files" closes every channel.
 //
 // Sharing: opens never take locks (deny none), as the package's programs all
-// share their files, possibly across bulletin-board nodes.
+// share their files, possibly across bulletin-board nodes. Each read and
+// write of a record holds a lock on exactly its bytes for that one call
+// (record_lock.h), so instances of the program never see each other's
+// records half written.
 //
 // Open modes and what a missing file does:
 //   kBinary  bytes at any offset          created when missing
@@ -92,16 +95,25 @@ class DosFiles {
   void Seek(int channel, std::int64_t offset);  // negative: 63
   std::int64_t Position(int channel);
   std::int64_t Length(int channel);
-  // Always n bytes: zeros past the end; the position moves on by n. A read of
-  // up to a record's size is repeated until two reads agree, so a record
-  // another process writes meanwhile never comes back half old, half new.
+  // Always n bytes: zeros past the end; the position moves on by n. The read
+  // holds a shared lock on the n bytes, so a write of ours is never seen in
+  // part. A read of up to a record's size is also repeated until two reads
+  // agree, for programs that write without a lock.
   std::string Read(int channel, std::size_t n);
+  // The read of a read-change-write on a channel open for reading and
+  // writing: as Read, under an exclusive lock on the n bytes that stays held
+  // until the next write on the channel (which goes out under it) or its
+  // close, so no other instance of ours reads or writes the record in
+  // between. Nothing may wait for the sysop before that write.
+  std::string ReadForUpdate(int channel, std::size_t n);
   void Write(int channel, std::string_view bytes);  // a short write: 61
   // Ends the file of a binary or random channel at its position, as a DOS
   // write of zero bytes does.
   void Truncate(int channel);
   // Record n (from 1) of a random channel; zeros past the end.
   std::string GetRecord(int channel, std::int64_t record);
+  // The same as the read of a read-change-write (see ReadForUpdate).
+  std::string GetRecordForUpdate(int channel, std::int64_t record);
   // Writes one whole record, zero-padded to the record length; longer: 59.
   void PutRecord(int channel, std::int64_t record, std::string_view bytes);
   // Next line without its end (CR LF, LF or a lone CR); false at end of file.
@@ -148,6 +160,7 @@ class DosFiles {
   bool IsFileBeneath(const HostDirRef& dir, const FolderEntry& entry) const;
   // Offsets below 0 write at the descriptor's own position (append, output).
   static std::size_t ReadAt(Channel& ch, std::int64_t at, char* out, std::size_t n);
+  static std::string ReadRecordAt(Channel& ch, std::size_t n);
   static void WriteAt(Channel& ch, std::int64_t at, std::string_view bytes);
   static std::int64_t RecordOffset(const Channel& ch, std::int64_t record);
   static int PeekByte(Channel& ch);  // -1 at the end

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/dos/dos_error.h"
@@ -403,6 +405,110 @@ TEST_F(DosFilesTest, OpensShareAndTakeNoLocks) {
   EXPECT_EQ(fcntl(fd, F_GETLK, &probe), 0);
   EXPECT_EQ(probe.l_type, F_UNLCK);
   close(fd);
+}
+
+// ------------------------------------------------------------ record locks
+
+// The lock another open of the file would run into over [start, start + len):
+// F_UNLCK when none, else its kind and range.
+struct flock LockOver(int fd, off_t start, off_t len) {
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = start;
+  probe.l_len = len;
+  if (fcntl(fd, F_OFD_GETLK, &probe) != 0) probe.l_type = -1;
+  return probe;
+}
+
+struct RecordLockTest : DosFilesTest {
+  // Node 48 of an 87-byte record file: bytes 4089-4175, across a 4 KB page.
+  static constexpr off_t kAt = 47 * 87;
+  RecordLockTest() {
+    t.Write("c/NODES.CFG", std::string(50 * 87, 'o'));
+    files.Open(7, "NODES.CFG", OpenMode::kRandom, Access::kReadWrite, 87);
+    other = open(t.PathOf("c/NODES.CFG").c_str(), O_RDWR);
+  }
+  ~RecordLockTest() override { close(other); }
+  int other = -1;  // an open of the file of its own, as another instance has
+};
+
+TEST_F(RecordLockTest, AnUpdateHoldsExactlyTheRecordsBytesUntilItsWrite) {
+  files.GetRecordForUpdate(7, 48);
+  const struct flock held = LockOver(other, 0, 0);
+  EXPECT_EQ(held.l_type, F_WRLCK);
+  EXPECT_EQ(held.l_start, kAt);
+  EXPECT_EQ(held.l_len, 87);
+  EXPECT_EQ(LockOver(other, kAt - 1, 1).l_type, F_UNLCK) << "the byte before the record";
+  EXPECT_EQ(LockOver(other, kAt + 87, 1).l_type, F_UNLCK) << "the byte after it";
+  files.PutRecord(7, 48, std::string(87, 'n'));
+  EXPECT_EQ(LockOver(other, 0, 0).l_type, F_UNLCK);
+  EXPECT_EQ(t.Read("c/NODES.CFG").substr(kAt, 87), std::string(87, 'n'));
+
+  // Nothing is left behind by a plain read or write, by an update that ends
+  // with its channel's close, or by one on a binary channel.
+  files.GetRecord(7, 48);
+  files.PutRecord(7, 2, "x");
+  EXPECT_EQ(LockOver(other, 0, 0).l_type, F_UNLCK);
+  files.GetRecordForUpdate(7, 3);
+  files.Close(7);
+  EXPECT_EQ(LockOver(other, 0, 0).l_type, F_UNLCK);
+  files.Open(2, "NODES.CFG", OpenMode::kBinary, Access::kReadWrite);
+  files.Seek(2, 100);
+  files.ReadForUpdate(2, 10);
+  EXPECT_EQ(LockOver(other, 100, 10).l_type, F_WRLCK);
+  files.Seek(2, 100);
+  files.Write(2, "0123456789");
+  EXPECT_EQ(LockOver(other, 0, 0).l_type, F_UNLCK);
+  // A channel that cannot write cannot hold a record for its change.
+  files.Open(3, "NODES.CFG", OpenMode::kRandom, Access::kRead, 87);
+  EXPECT_EQ(ErrorOf([&] { files.GetRecordForUpdate(3, 1); }), 70);
+}
+
+// Whether some open of the file with inode `ino` waits for a lock on it now.
+bool SomeoneWaitsForALockOn(ino_t ino) {
+  std::ifstream locks("/proc/locks");
+  const std::string inode = ":" + std::to_string(ino) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Another instance is half-way through writing node 48 (its first page is
+// new, the second still old) and holds its lock. A read of ours waits for the
+// rest, instead of taking the half-written record, which stands still long
+// enough for two reads to agree on it.
+TEST_F(RecordLockTest, AReadWaitsForAWriteOfOursInProgress) {
+  struct stat st {};
+  ASSERT_EQ(fstat(other, &st), 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kAt;
+  lock.l_len = 87;
+  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+  const std::string record(87, 'n');
+  const off_t first_page = 4096 - kAt;
+  ASSERT_EQ(pwrite(other, record.data(), first_page, kAt), first_page);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    const std::string got = files.GetRecord(7, 48);
+    _exit(got == record ? 0 : got == std::string(87, 'o') ? 1 : 2);
+  }
+  // Until the reader either waits for the lock or has read without it.
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(reader, &status, WNOHANG)) == 0 && !SomeoneWaitsForALockOn(st.st_ino)) {
+    sched_yield();
+  }
+  ASSERT_EQ(pwrite(other, record.data() + first_page, 87 - first_page, kAt + first_page),
+            87 - first_page);
+  lock.l_type = F_UNLCK;
+  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+  if (ended == 0) waitpid(reader, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: read half-written; 1: the old record, not waited for";
 }
 
 }  // namespace
