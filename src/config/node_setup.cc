@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/alert_beep.h"
 #include "base/helpers.h"
@@ -66,22 +67,30 @@ constexpr YesNoQuestion kLastQuestions[] = {
 };
 constexpr platform::Colors kQuestionColours = {platform::kRed, platform::kWhite};
 
-// The flags the Yes/No questions answer.
-constexpr std::array<OptionFlag, 5> kAnsweredFlags = {
-    kQuarnZeroCounters, kQuarnShellMirrel, kExtendedLogging, kVantroStampLog, kPlimsyUpgrade};
-
-// The dialog's state: the Yes/No answers so far, which start as the flags
-// were loaded at the start. Every prompt loads the options again, so a value
-// is saved as soon as it is set, with these answers.
+// The dialog's state: the Yes/No answers given so far.
 struct Setup {
   core::Program& p;
   std::array<bool, kOptionFlagCount + 1> answer{};  // by flag number
 };
 
-void Save(Setup& s) {
-  for (OptionFlag flag : kAnsweredFlags) SetOptionFlag(s.p.Options, flag, s.answer[flag]);
-  s.p.VantroStampLog = s.answer[kVantroStampLog];
-  SaveOptions(s.p);
+// Each answer goes into the options record as it stands in the file when
+// the answer is given, changing only the answer's own field or flag: the
+// sysop may take minutes over a question, and another instance may change
+// other settings meanwhile.
+template <class Field, class Value>
+void SaveAnswer(core::Program& p, Field OptionsRecord::*field, const Value& value) {
+  UpdateOptions(p, [&](OptionsRecord& r) {
+    if constexpr (std::is_same_v<Value, std::string>) {
+      StoreText(r.*field, value);
+    } else {
+      r.*field = value;
+    }
+  });
+}
+
+void SaveAnswer(core::Program& p, OptionFlag flag, bool yes) {
+  UpdateOptions(p, [&](OptionsRecord& r) { SetOptionFlag(r, flag, yes); });
+  if (flag == kVantroStampLog) p.VantroStampLog = yes;
 }
 
 void Abort(core::Program& p) {
@@ -176,10 +185,15 @@ bool NodeLoop(core::Program& p, const NodeFileAtStart& file) {
     core::ClearStatusLine(p);
     // A failure from here on is the node file's, not the PCBoard.dat's.
     p.errors.ErrorFileKind = errors::kNodeFile;
-    p.Node.NodeNumber = static_cast<std::int16_t>(n);
-    StoreText(p.Node.NodePath, directory);
-    StoreText(p.Node.NodeTag, kNodeTag);
-    p.files.PutRecord(kNodeSetupChannel, n, EncodeNode(p.Node));
+    // Into the record as it stands now, under its lock from read to write:
+    // the bytes this program does not own may have changed while the sysop
+    // typed.
+    NodeRecord now = DecodeNode(p.files.GetRecordForUpdate(kNodeSetupChannel, n));
+    now.NodeNumber = static_cast<std::int16_t>(n);
+    StoreText(now.NodePath, directory);
+    StoreText(now.NodeTag, kNodeTag);
+    p.files.PutRecord(kNodeSetupChannel, n, EncodeNode(now));
+    p.Node = now;
     ++n;
   }
 }
@@ -201,8 +215,7 @@ bool AskBltPath(Setup& s) {
       Refuse(s.p, kBltPathTooLong);
       continue;
     }
-    StoreText(s.p.Options.BltPath, path);
-    Save(s);
+    SaveAnswer(s.p, &OptionsRecord::BltPath, path);
     return true;
   }
 }
@@ -214,8 +227,7 @@ bool AskHomeFile(Setup& s, int kind, TextField<12> OptionsRecord::*field) {
     const Found found = CheckExists(s.p, s.p.HomeDir + name);
     if (found == Found::kQuit) return false;
     if (found == Found::kAskAgain) continue;
-    StoreText(s.p.Options.*field, name);
-    Save(s);
+    SaveAnswer(s.p, field, name);
     return true;
   }
 }
@@ -233,8 +245,7 @@ bool AskNumber(Setup& s, int kind, std::int16_t OptionsRecord::*field, int offer
       Refuse(s.p, kOutOfRange);
       continue;
     }
-    s.p.Options.*field = *number;
-    Save(s);
+    SaveAnswer(s.p, field, *number);
     return true;
   }
 }
@@ -253,8 +264,7 @@ bool AskTime(Setup& s, int kind, TextField<5> OptionsRecord::*field) {
       Refuse(s.p, kTimeOutOfRange);
       continue;
     }
-    StoreText(s.p.Options.*field, time);
-    Save(s);
+    SaveAnswer(s.p, field, time);
     return true;
   }
 }
@@ -277,8 +287,7 @@ void AskUpgradeNumber(Setup& s) {
       Refuse(s.p, kOutOfRange);
       continue;
     }
-    s.p.Options.UpgradeNumber = *fitted;
-    Save(s);
+    SaveAnswer(s.p, &OptionsRecord::UpgradeNumber, *fitted);
     return;
   }
 }
@@ -287,7 +296,7 @@ bool AskAndSave(Setup& s, const YesNoQuestion& q) {
   const YesNo answer = Ask(s.p, q);
   if (answer == YesNo::kAbort) return false;
   s.answer[q.flag] = answer == YesNo::kYes;
-  Save(s);
+  SaveAnswer(s.p, q.flag, s.answer[q.flag]);
   return true;
 }
 
@@ -328,16 +337,16 @@ NodeFileAtStart OpenNodeFile(core::Program& p) {
 void Run(core::Program& p) {
   core::PaintTitleScreen(p);
   Setup s{p};
-  const OptionFlags loaded = LoadOptions(p);
-  for (OptionFlag flag : kAnsweredFlags) s.answer[flag] = loaded[flag];
+  LoadOptions(p);
   const NodeFileAtStart file = OpenNodeFile(p);
   core::PaintTitleScreen(p);
   OpenTextLibrary(p);
+  // Every answer is in the file as soon as it is given, so the end of the
+  // questions has nothing left to write.
   if (!NodeLoop(p, file) || !CommonQuestions(s)) {
     Abort(p);
     return;
   }
-  Save(s);
   // Not left open for the caller to close: no file stays open between two
   // actions of the sysop.
   p.files.Close(kNodeSetupChannel);

@@ -102,12 +102,16 @@ void RestartClock(core::Program& p, bool on) {
   if (on) system::SwitchClock(p.clock, 1);
 }
 
+// The answer was to the state the question showed, so that state's opposite
+// is stored; every other setting stays as it stands in the file now, and a
+// change another instance made while the question was open is kept.
 void Flip(core::Program& p, const Toggle& t, bool was_on) {
   const bool on = !was_on;
   if (t.program_wide != nullptr) p.*t.program_wide = on;
-  SetOptionFlag(p.Options, t.flag, on);
-  if (t.partner != 0) SetOptionFlag(p.Options, t.partner, was_on);
-  SaveOptions(p);
+  UpdateOptions(p, [&](OptionsRecord& r) {
+    SetOptionFlag(r, t.flag, on);
+    if (t.partner != 0) SetOptionFlag(r, t.partner, was_on);
+  });
   if (t.clock != ClockEffect::kNone) RestartClock(p, t.clock == ClockEffect::kShowFormat || on);
 }
 
@@ -138,8 +142,9 @@ void ChooseTone(core::Program& p) {
                                         .colors = {platform::kBrightWhite, platform::kBlue},
                                         .highlight = platform::kLightCyan,
                                         .selected = EntryOfTone(p.Options.SoundTone)});
-  if (chosen > 0) p.Options.SoundTone = static_cast<std::int16_t>(ToneOfEntry(chosen));
-  SaveOptions(p);
+  UpdateOptions(p, [chosen](OptionsRecord& r) {
+    if (chosen > 0) r.SoundTone = static_cast<std::int16_t>(ToneOfEntry(chosen));
+  });
   LoadOptions(p);
   core::ClearStatusLine(p);
 }

@@ -1,6 +1,7 @@
 #include "config/value_prompt.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,9 @@ const PromptLayout* LayoutOf(int kind) {
   return nullptr;
 }
 
+// What a prompt that stores its value does to the record, once answered.
+using FieldChange = std::function<void(OptionsRecord&)>;
+
 bool StoresOption(int kind) {
   return kind == kEditorPrompt || kind == kViewerPrompt || kind == kSaverMinutesPrompt;
 }
@@ -119,7 +123,9 @@ std::vector<std::string> MinutesList() {
   return items;
 }
 
-void ChooseSaverMinutes(core::Program& p) {
+// A chosen entry stores its minutes; Cancel keeps the stored value, or
+// stores 40 where none below 1 minute would do.
+FieldChange ChooseSaverMinutes(core::Program& p) {
   if (p.Options.SaverMinutes <= 0) p.Options.SaverMinutes = kLongestSaverMinutes;
   core::ShowStatus(p, core::GetTextLine(p, kMinutesStatusLine));
   const std::vector<std::string> items = MinutesList();
@@ -133,7 +139,13 @@ void ChooseSaverMinutes(core::Program& p) {
                                         .colors = {platform::kBrightWhite, platform::kBlue},
                                         .highlight = platform::kLightCyan,
                                         .selected = p.Options.SaverMinutes});
-  if (chosen > 0) p.Options.SaverMinutes = static_cast<std::int16_t>(chosen);
+  return [chosen](OptionsRecord& r) {
+    if (chosen > 0) {
+      r.SaverMinutes = static_cast<std::int16_t>(chosen);
+    } else if (r.SaverMinutes <= 0) {
+      r.SaverMinutes = kLongestSaverMinutes;
+    }
+  };
 }
 
 std::string InitialText(core::Program& p, int kind, const std::string& proposal) {
@@ -245,24 +257,26 @@ void SayWhatWasStored(core::Program& p, const std::string& stored) {
   p.machine.WaitSecondsOrKey(kStoredNoticeSeconds);
 }
 
-// What the prompt gave: for the editor and viewer, stored in the held record
+// What the prompt gave: for the editor and viewer, the change of their field
 // (`cut` tells whether the name lost characters); for the node setup, the
 // entry to return.
 struct Taken {
   std::string result;
+  FieldChange change;
   bool cut = false;
 };
 
+// The editor's and viewer's entry goes into their field, even after Esc.
 Taken TakeEntry(core::Program& p, int kind, int last_event) {
   const std::string entry = platform::ReadEditField(p.toolkit, kEntryField);
-  if (kind == kEditorPrompt) {
-    StoreText(p.Options.EditorProgram, ProgramName(entry));
-    return {.cut = CutsName(entry)};
-  }
-  if (kind == kViewerPrompt) {
-    const bool empty = core::TrimBlanks(entry).empty();
-    StoreText(p.Options.ViewerProgram, empty ? std::string(kBuiltInViewer) : ProgramName(entry));
-    return {.cut = !empty && CutsName(entry)};
+  if (kind == kEditorPrompt || kind == kViewerPrompt) {
+    const bool builtin = kind == kViewerPrompt && core::TrimBlanks(entry).empty();
+    const std::string name = builtin ? std::string(kBuiltInViewer) : ProgramName(entry);
+    return {.change =
+                [kind, name](OptionsRecord& r) {
+                  StoreText(kind == kEditorPrompt ? r.EditorProgram : r.ViewerProgram, name);
+                },
+            .cut = !builtin && CutsName(entry)};
   }
   if (last_event == platform::kEventEsc || last_event == platform::kEventCloseBox) return {};
   return {.result = core::TrimBlanks(entry)};
@@ -277,7 +291,7 @@ std::string Prompt(core::Program& p, const std::string& proposal, int kind) {
   OpenTextLibrary(p);
   Taken taken;
   if (kind == kSaverMinutesPrompt) {
-    ChooseSaverMinutes(p);
+    taken.change = ChooseSaverMinutes(p);
   } else {
     const PromptLayout* layout = LayoutOf(kind);
     if (layout == nullptr || !OpenPrompt(p, *layout, InitialText(p, kind, proposal))) return {};
@@ -285,7 +299,8 @@ std::string Prompt(core::Program& p, const std::string& proposal, int kind) {
   }
   platform::CloseWindow(p.toolkit, kPromptWindow);
   core::ClearStatusLine(p);
-  if (StoresOption(kind)) SaveOptions(p);
+  // Into the record as it stands now: only this prompt's field changes.
+  if (taken.change) UpdateOptions(p, taken.change);
   if (taken.cut) {
     SayWhatWasStored(
         p, RawText(kind == kEditorPrompt ? p.Options.EditorProgram : p.Options.ViewerProgram));

@@ -56,6 +56,25 @@ OptionFlags LoadOptions(core::Program& p) {
 
 void SaveOptions(core::Program& p) { WriteOptions(p, false); }
 
+void UpdateOptions(core::Program& p, const std::function<void(OptionsRecord&)>& change) {
+  p.files.Close(kOptionsChannel);
+  OpenOptions(p, platform::Access::kReadWrite);
+  try {
+    p.files.Seek(kOptionsChannel, 0);
+    OptionsRecord now = DecodeOptions(p.files.ReadForUpdate(kOptionsChannel, kOptionsRecordSize));
+    change(now);
+    p.files.Seek(kOptionsChannel, 0);
+    p.files.Write(kOptionsChannel, EncodeOptions(now));
+    p.Options = now;
+  } catch (...) {
+    // The close drops the record's lock before any error box waits for the
+    // sysop.
+    p.files.Close(kOptionsChannel);
+    throw;
+  }
+  p.files.Close(kOptionsChannel);
+}
+
 void SaveRebuiltOptions(core::Program& p) { WriteOptions(p, true); }
 
 int SaverSeconds(const OptionsRecord& record) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,13 @@ OptionFlags LoadOptions(core::Program& p);
 
 // Writes the held record as the whole file, in one write.
 void SaveOptions(core::Program& p);
+// Changes settings in the record as it stands in the file at this moment:
+// reads it, lets `change` set what the caller's answer is about, and writes
+// it back, the three under one exclusive lock on the record, so a setting
+// another instance changed since this one last read the file stays as that
+// instance left it. The held record becomes what was written. For the
+// settings dialogs, after the sysop has answered: nothing waits in `change`.
+void UpdateOptions(core::Program& p, const std::function<void(OptionsRecord&)>& change);
 // The same for a file that is being rebuilt: the file then ends after the
 // record, so a longer foreign file that could not be deleted is foreign no
 // more.
