@@ -69,6 +69,17 @@ class LayerGateTest : public ::testing::TestWithParam<GateCase> {
   testing::TempFolder t;
 };
 
+// Whether the build log holds the refusal. g++ words a missing header
+// "NAME: No such file or directory", clang "'NAME' file not found"; the cases
+// give g++'s words, and clang's for the same header count as well.
+bool Says(const std::string& log, const std::string& refusal) {
+  if (log.find(refusal) != std::string::npos) return true;
+  const std::string gnu = ": No such file or directory";
+  if (!refusal.ends_with(gnu)) return false;
+  const std::string header = refusal.substr(0, refusal.size() - gnu.size());
+  return log.find("'" + header + "' file not found") != std::string::npos;
+}
+
 TEST_P(LayerGateTest, RefusesEveryWayUp) {
   const GateCase& c = GetParam();
   WriteProject();
@@ -78,7 +89,7 @@ TEST_P(LayerGateTest, RefusesEveryWayUp) {
     return;
   }
   EXPECT_FALSE(Builds()) << "built although " << c.name;
-  EXPECT_NE(t.Read("build.log").find(c.refusal), std::string::npos) << t.Read("build.log");
+  EXPECT_TRUE(Says(t.Read("build.log"), c.refusal)) << t.Read("build.log");
 }
 
 constexpr const char* kClimbs = "An include climbs out of its layer";
