@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += 2;
     const std::size_t take = std::min(length, size - at);
     now += pause;
-    paused = paused || (pause >= KeyDecoder::kEscapeTimeout && !all.empty());
+    paused = paused || (pause >= KeyDecoder::kDefaultEscapeWindow && !all.empty());
     const std::string piece(reinterpret_cast<const char*>(data + at), take);
     pieces.Feed(piece, now, events);
     all += piece;
