@@ -24,7 +24,7 @@ namespace {
 
 // The walks start small: a page needs a few kilobytes, and reads up to a
 // record's size are made twice by the file layer.
-constexpr std::size_t kFirstWalkBlock = 64 * 1024;
+constexpr std::size_t kFirstWalkBlock = std::size_t{64} * 1024;
 
 void AddMark(LineIndex& index, std::int64_t start) {
   if (index.lines % index.spacing == 0) {

@@ -26,7 +26,7 @@
 
 namespace lk::platform {
 
-inline constexpr long kMaxDosboxConf = 1024 * 1024;
+inline constexpr long kMaxDosboxConf = 1024L * 1024;
 
 struct DriveSources {
   std::string drives_variable;             // LANTKIT_DRIVES

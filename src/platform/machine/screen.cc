@@ -46,7 +46,7 @@ void Screen::ScrollUp(int row1, int col1, int row2, int col2, int lines, std::ui
   // line it writes. A span that changes is marked whole; the terminal's
   // shadow copy sends only the cells that differ.
   const Cell blank{' ', attr};
-  const auto width = static_cast<std::size_t>(col2 - col1 + 1);
+  const auto width = static_cast<std::size_t>(col2 - col1) + 1;
   for (int r = row1; r <= row2; ++r) {
     Cell* to = &Ref(r, col1);
     const int from = r + lines;

@@ -87,7 +87,7 @@ class PlainOutput {
   int failed_errno() const { return failed_; }
 
  private:
-  static constexpr std::size_t kBlock = 64 * 1024;
+  static constexpr std::size_t kBlock = std::size_t{64} * 1024;
   std::string buffer_;
   int failed_ = 0;
 };
