@@ -3,12 +3,15 @@
 // platform that fits where the program was started (a terminal, or plain text
 // output), and runs the program with the command line as DOS would have
 // passed it.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -28,6 +31,7 @@
 #include "platform/dos/drive_setup.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/host_options.h"
+#include "platform/dos/host_settings.h"
 #include "platform/dos/install_paths.h"
 #include "platform/dos/probes.h"
 #include "platform/terminal/platform_main.h"
@@ -45,6 +49,12 @@ constexpr int kInternalFailureExitCode = 1;
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
+}
+
+std::optional<std::string> OptionalEnv(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
 
 void PrintVersion() {
@@ -74,7 +84,9 @@ void PrintHelp() {
       "\n"
       "Environment: LANTKIT (the program home, ;NS), LANTKIT_DRIVES (the drive map,\n"
       "C=/srv/bbs;D=/mnt/cd,ro; it wins over a dosbox.conf), LANTKIT_DOSBOX_CONF (the\n"
-      "dosbox.conf to read when no option names one). See lantkit(1).");
+      "dosbox.conf to read when no option names one). Each is also read from\n"
+      "$XDG_CONFIG_HOME/lantkit/lantkit.conf (~/.config/lantkit/lantkit.conf), then\n"
+      "/etc/lantkit.conf, as KEY=value lines; the environment wins. See lantkit(1).");
 }
 
 // 0 when what was printed reached standard output; else the failure's code
@@ -89,8 +101,47 @@ int OutputCode() {
   return lk::platform::DosCodeFromErrno(err);
 }
 
+// What the status screen and --help say about the host settings in force.
+struct InForce {
+  std::string home;         // LANTKIT's value, or ""
+  std::string home_from;    // "LANTKIT in the environment"
+  std::string drives_from;  // "LANTKIT_DRIVES in /etc/lantkit.conf"
+};
+
+InForce SettingsInForce(const lk::platform::HostSettings& s,
+                        const lk::platform::HostOptions& options) {
+  InForce in;
+  const lk::platform::HostSetting& home = s.Get("LANTKIT");
+  in.home = home.value.value_or("");
+  in.home_from = home.Where("LANTKIT");
+  const lk::platform::HostSetting& drives = s.Get("LANTKIT_DRIVES");
+  const lk::platform::HostSetting& conf = s.Get("LANTKIT_DOSBOX_CONF");
+  if (drives.value) {
+    in.drives_from = drives.Where("LANTKIT_DRIVES");
+  } else if (options.dosbox_conf && !options.dosbox_conf->empty()) {
+    in.drives_from = "the mount lines of " + *options.dosbox_conf + ", named by --dosbox-conf";
+  } else if (conf.value) {
+    in.drives_from =
+        "the mount lines of " + *conf.value + ", named by " + conf.Where("LANTKIT_DOSBOX_CONF");
+  } else {
+    in.drives_from = "the start folder: no drive map is set";
+  }
+  return in;
+}
+
+void PrintInForce(const InForce& in, const std::string& drives) {
+  std::printf(
+      "\n"
+      "In force here:\n"
+      "  program home  %s (%s)\n"
+      "  drive map     %s (%s)\n",
+      in.home.empty() ? "the PATH folder holding lantkit and Lantkit.dat, else the current folder"
+                      : in.home.c_str(),
+      in.home_from.c_str(), drives.c_str(), in.drives_from.c_str());
+}
+
 int RunProgram(lk::platform::Machine& machine, const lk::platform::DriveMap& drives,
-               const std::string& tail, const char* argv0) {
+               const InForce& in, const std::string& tail, const char* argv0) {
   lk::platform::DosFiles files(drives);
   // A home without its own text library reads the one installed with the
   // program; a sysop's copy in the home comes first.
@@ -106,6 +157,9 @@ int RunProgram(lk::platform::Machine& machine, const lk::platform::DriveMap& dri
   lk::platform::HostProbes probes(drives, [&program] { return program ? program->HomeDir : ""; });
   lk::core::Program p(machine, files, toolkit, environment, children, probes);
   program = &p;
+  p.DrivesInForce = drives.Describe();
+  p.DrivesFrom = in.drives_from;
+  p.HomeFrom = in.home_from;
   p.CommandTail = lk::core::NormalizeCommandTail(tail);
   p.actions = lk::core::StandardActions();
   lk::core::RunLanternkit(p);
@@ -120,25 +174,49 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "lantkit: %s (see lantkit --help)\n", options.problem.c_str());
     return kSetUpExitCode;
   }
-  if (options.help) {
-    PrintHelp();
-    return OutputCode();
-  }
   if (options.version) {
     PrintVersion();
     return OutputCode();
   }
+  const auto read = lk::platform::ReadHostSettings(
+      [](std::string_view name) { return OptionalEnv(std::string(name).c_str()); },
+      lk::platform::SettingsFiles(OptionalEnv("XDG_CONFIG_HOME"), OptionalEnv("HOME")),
+      static_cast<unsigned>(geteuid()));
+  if (const std::string* problem = std::get_if<std::string>(&read)) {
+    if (options.help) {
+      PrintHelp();
+      std::printf("\nIn force here: nothing, as %s\n", problem->c_str());
+      return OutputCode();
+    }
+    std::fprintf(stderr, "lantkit: %s\n", problem->c_str());
+    return kSetUpExitCode;
+  }
+  const lk::platform::HostSettings& settings = std::get<lk::platform::HostSettings>(read);
+  for (const std::string& warning : settings.warnings) {
+    std::fprintf(stderr, "lantkit: warning: %s\n", warning.c_str());
+  }
+  // The home as a settings file gives it reaches the program as the
+  // variable it reads, and its child programs with it.
+  const lk::platform::HostSetting& home = settings.Get("LANTKIT");
+  if (home.value && home.from != "the environment") setenv("LANTKIT", home.value->c_str(), 1);
+
   std::error_code error;
   lk::platform::DriveSources sources;
-  sources.drives_variable = Env("LANTKIT_DRIVES");
+  sources.drives_variable = settings.Get("LANTKIT_DRIVES").value.value_or("");
   sources.dosbox_conf = options.dosbox_conf;
-  if (!sources.dosbox_conf && !Env("LANTKIT_DOSBOX_CONF").empty()) {
-    sources.dosbox_conf = Env("LANTKIT_DOSBOX_CONF");
-  }
+  if (!sources.dosbox_conf) sources.dosbox_conf = settings.Get("LANTKIT_DOSBOX_CONF").value;
   sources.home = Env("HOME");
   sources.start_dir = std::filesystem::current_path(error).string();
-  sources.program_home = Env("LANTKIT");
+  sources.program_home = home.value.value_or("");
+  const InForce in = SettingsInForce(settings, options);
   auto set_up = lk::platform::SetUpDrives(sources);
+  if (options.help) {
+    PrintHelp();
+    const auto* ready = std::get_if<lk::platform::DriveSetup>(&set_up);
+    PrintInForce(
+        in, ready ? ready->map.Describe() : "cannot be used: " + std::get<std::string>(set_up));
+    return OutputCode();
+  }
   if (const std::string* problem = std::get_if<std::string>(&set_up)) {
     std::fprintf(stderr, "lantkit: %s\n", problem->c_str());
     return kSetUpExitCode;
@@ -150,7 +228,7 @@ int Main(int argc, char** argv) {
   const lk::platform::DriveMap& drives = setup.map;
   const std::string tail = lk::platform::JoinTail(options.tail_words);
   return lk::platform::RunOnPlatform([&](lk::platform::Machine& machine) {
-    return RunProgram(machine, drives, tail, argc > 0 ? argv[0] : nullptr);
+    return RunProgram(machine, drives, in, tail, argc > 0 ? argv[0] : nullptr);
   });
 }
 

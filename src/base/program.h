@@ -65,6 +65,13 @@ struct Program {
   std::int16_t HomeFoundHow = kHomeNotFound;
   bool NsOverride = false;  // the SHARE/Novell test is lifted
 
+  // Where the host settings in force came from, for the status screen: the
+  // drive map as LANTKIT_DRIVES would state it and what set it, and what set
+  // LANTKIT. Empty where the host does not say.
+  std::string DrivesInForce;
+  std::string DrivesFrom;
+  std::string HomeFrom;
+
   // Set by every options load, changed by the toggles and the node setup.
   bool MemoryDisplay = false;
   bool SoundOn = false;

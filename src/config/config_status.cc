@@ -45,10 +45,13 @@ std::string_view HowFound(std::int16_t how) {
   }
 }
 
-void Line(platform::Toolkit& tk, int row, int col, std::string_view text) {
+// `mode` -kPrintCut keeps the cursor on the row: the window's last row would
+// otherwise scroll it.
+void Line(platform::Toolkit& tk, int row, int col, std::string_view text,
+          int mode = platform::kPrintCut) {
   platform::SetWindowColors(tk, platform::kBlack, platform::kWhite);
   platform::SetWindowCursor(tk, row, col);
-  platform::PrintInWindow(tk, platform::kPrintCut, text);
+  platform::PrintInWindow(tk, mode, text);
 }
 
 void Heading(platform::Toolkit& tk, int row, int col, std::string_view text) {
@@ -85,6 +88,14 @@ void FillWindow(core::Program& p, const OptionFlags& flags) {
   const std::string version =
       SystemVersionLine(system::GetDosVersion(p.probes), system::Get4DosVersion(p.probes));
   if (!version.empty()) Line(tk, 14, 2, version);
+  // The host's own part, in the rows the DOS machine leaves free: which
+  // drive map is in force and what set it and the home (`lantkit --help`
+  // says it uncut).
+  if (p.HomeFoundHow == core::kHomeFromVariable && !p.HomeFrom.empty()) {
+    Line(tk, 4, 44, p.HomeFrom);
+  }
+  if (!p.DrivesInForce.empty()) Line(tk, 15, 2, "Drives = " + p.DrivesInForce);
+  if (!p.DrivesFrom.empty()) Line(tk, 16, 2, "(From " + p.DrivesFrom + ")", -platform::kPrintCut);
 }
 
 }  // namespace

@@ -186,6 +186,28 @@ TEST_F(StatusScreenTest, AHomeOnThePathSaysSo) {
   EXPECT_EQ(Line(seen, 4, 20), "(Found in PATH statement)");
 }
 
+// The host's own lines: the drive map in force and where it and LANTKIT came
+// from, in rows the window leaves free, without scrolling it (the dividers
+// stay where they are).
+TEST_F(StatusScreenTest, TheDriveMapAndWhereTheSettingsCameFromShowBelow) {
+  s.p.DrivesInForce = "C=/srv/bbs;D=/mnt/cd,ro";
+  s.p.DrivesFrom = "LANTKIT_DRIVES in /etc/lantkit.conf";
+  s.p.HomeFrom = "LANTKIT in the environment";
+  const platform::Screen& seen = Show();
+  EXPECT_EQ(Line(seen, 4, 20), "(Found in SET varible)  LANTKIT in the environment");
+  EXPECT_EQ(Line(seen, 15, 2), "Drives = C=/srv/bbs;D=/mnt/cd,ro");
+  EXPECT_EQ(At(seen, 16, 2, 44), "(From LANTKIT_DRIVES in /etc/lantkit.conf)  ");
+  for (int row : {1, 5, 10}) EXPECT_EQ(seen.Text(4 + row, 4, 1), "╟"_cp437) << row;
+  EXPECT_EQ(seen.Text(21, 4, 1), "╚"_cp437);
+}
+
+TEST_F(StatusScreenTest, AHomeFoundAnotherWaySaysNothingOfLantkit) {
+  s.p.HomeFrom = "LANTKIT is not set";
+  s.SetEnvironment({});
+  s.c.Write("Lantkit.dat", lk::testing::TestLibrary());
+  EXPECT_EQ(Line(Show(), 4, 20), "(Found in current directory)");
+}
+
 TEST_F(StatusScreenTest, ItChangesNothing) {
   s.WriteOptions(testing::ValidRecord());
   Show();

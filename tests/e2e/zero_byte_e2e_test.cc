@@ -184,6 +184,46 @@ TEST_F(ZeroByteE2eTest, FromACrontabLineWithOnlyCronsEnvironment) {
   EXPECT_FALSE(home.Exists("LANTKIT.ERR"));
 }
 
+// The crontab line needs no settings of its own when a settings file has
+// them: the drive map and home come from it, and --help says so.
+TEST_F(ZeroByteE2eTest, TheSettingsFileStandsInForTheVariables) {
+  testing::TempFolder home;
+  home.Write(".config/lantkit/lantkit.conf",
+             "# the board\nLANTKIT='C:\\LK'\nLANTKIT_DRIVES=C=" + c.str() + "\n");
+  const std::string settings = home.PathOf(".config/lantkit/lantkit.conf");
+  ASSERT_EQ(chmod(settings.c_str(), 0644), 0);
+  const std::vector<std::string> cron_environment = {"HOME=" + home.str(), "LOGNAME=sysop",
+                                                     "PATH=/usr/bin:/bin", "SHELL=/bin/sh"};
+  EXPECT_TRUE(ExitedWith(RunToEnd({LK_BINARY_DIR "/lantkit", "/ZeroByte;C:\\TEST\\*.LOG"},
+                                  cron_environment, home.PathOf("run.log")),
+                         0))
+      << home.Read("run.log");
+  EXPECT_NE(home.Read("run.log").find("\nDone!\n"), std::string::npos) << home.Read("run.log");
+  EXPECT_EQ(c.Read("TEST/NODE1.LOG"), "");
+
+  EXPECT_TRUE(ExitedWith(
+      RunToEnd({LK_BINARY_DIR "/lantkit", "--help"}, cron_environment, home.PathOf("help.log")),
+      0));
+  const std::string help = home.Read("help.log");
+  EXPECT_NE(help.find("\nIn force here:\n"
+                      "  program home  C:\\LK (LANTKIT in " +
+                      settings +
+                      ")\n"
+                      "  drive map     C=" +
+                      c.str() + " (LANTKIT_DRIVES in " + settings + ")\n"),
+            std::string::npos)
+      << help;
+  // The environment wins over the file.
+  std::vector<std::string> with_variable = cron_environment;
+  with_variable.push_back("LANTKIT_DRIVES=C=" + home.str());
+  EXPECT_TRUE(ExitedWith(
+      RunToEnd({LK_BINARY_DIR "/lantkit", "--help"}, with_variable, home.PathOf("help.log")), 0));
+  EXPECT_NE(home.Read("help.log")
+                .find("  drive map     C=" + home.str() + " (LANTKIT_DRIVES in the environment)\n"),
+            std::string::npos)
+      << home.Read("help.log");
+}
+
 // A dosbox.conf line the program cannot follow costs only its own drive, with
 // a warning on standard error; the run stops before anything is touched when
 // that drive holds the home, or when the conf is not a regular file.

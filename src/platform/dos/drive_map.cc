@@ -472,6 +472,22 @@ bool DriveMap::ReadOnlyDrive(char letter) const {
   return Mapped(letter) && drives_[Index(letter)]->read_only;
 }
 
+bool DriveMap::LinksAllowed(char letter) const {
+  return Mapped(letter) && drives_[Index(letter)]->links_out;
+}
+
+std::string DriveMap::Describe() const {
+  std::string out;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!Mapped(letter)) continue;
+    if (!out.empty()) out += ';';
+    out += std::string(1, letter) + "=" + Root(letter);
+    if (ReadOnlyDrive(letter)) out += ",ro";
+    if (LinksAllowed(letter)) out += ",links";
+  }
+  return out;
+}
+
 const std::string& DriveMap::Root(char letter) const {
   assert(Mapped(letter));
   return drives_[Index(letter)]->root;

@@ -117,6 +117,9 @@ class DriveMap {
 
   bool Mapped(char letter) const;
   bool ReadOnlyDrive(char letter) const;
+  bool LinksAllowed(char letter) const;
+  // The map as LANTKIT_DRIVES would state it: "C=/srv/bbs;D=/mnt/cd,ro".
+  std::string Describe() const;
   // Whether an existing host entry, reached on `drive`, really lies outside
   // every mapped folder where that drive does not allow it.
   bool LeadsOut(const std::string& host_path, char drive) const;
