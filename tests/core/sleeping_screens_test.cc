@@ -124,14 +124,16 @@ std::string ShownAt(const std::vector<platform::HeadlessHost::Frame>& frames, do
   return text;
 }
 
-Script IntoScreen(const ScreenCase& c, double idle) {
-  return [&c, idle](ScreenSession& s) {
+// `meanwhile` adds input while the screen stands open, before it is left.
+Script IntoScreen(const ScreenCase& c, double idle, const Script& meanwhile = {}) {
+  return [&c, idle, meanwhile](ScreenSession& s) {
     double at = kOpenAt;
     if (c.open.empty()) s.RightClickAt(at, 12, 40);
     for (const std::string& k : c.open) {
       s.host.KeyAt(at, k);
       at += kOpenKeysApart;
     }
+    if (meanwhile) meanwhile(s);
     at += idle;
     for (const std::string& k : c.leave) {
       s.host.KeyAt(at, k);
@@ -269,6 +271,21 @@ TEST(SleepingScreensTest, AnIdleScreenWakesOnlyWhenSomethingShownChanges) {
       const double per_second = (idle.sleeps - brief.sleeps) / kIdle;
       EXPECT_LE(per_second, clock ? 1.1 : 0.2) << name;
     }
+  }
+}
+
+// A wheel turned over a screen that has no use for it is input like any
+// other: it wakes the screen once, not for every tick after.
+TEST(SleepingScreensTest, AWheelTurnedWhereItMeansNothingWakesOnce) {
+  constexpr double kIdle = 60;
+  for (const ScreenCase& c : Screens()) {
+    const std::string name = c.name;
+    if (name != "value prompt" && name != "alert" && name != "file list") continue;
+    const testing::OptionsSetup o{.clock_on = false};
+    const Outcome quiet = RunSession(o, IntoScreen(c, kIdle), true);
+    const Script turn = [&](ScreenSession& s) { s.host.WheelAt(ShownFrom(c) + 1, 1); };
+    const Outcome turned = RunSession(o, IntoScreen(c, kIdle, turn), true);
+    EXPECT_LE(turned.sleeps - quiet.sleeps, 3) << name;
   }
 }
 

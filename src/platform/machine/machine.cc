@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace lk::platform {
 
@@ -222,17 +223,20 @@ std::string Machine::PeekKey() {
 }
 
 MouseState Machine::PollMouse() {
+  if (std::exchange(wheel_seen_, false)) wheel_ = 0;
   if (mouse_changes_.empty()) Poll(PollKind::kMouse);
   if (!mouse_changes_.empty()) {
     mouse_ = mouse_changes_.front();
     mouse_changes_.pop_front();
   }
+  wheel_seen_ = wheel_ != 0;
   return mouse_;
 }
 
 int Machine::TakeWheel() {
   const int notches = wheel_;
   wheel_ = 0;
+  wheel_seen_ = false;
   return notches;
 }
 
@@ -245,6 +249,7 @@ void Machine::ResetMouse() {
   mouse_changes_.clear();
   mouse_ = MouseState{};
   wheel_ = 0;
+  wheel_seen_ = false;
   mouse_shown_ = 0;
 }
 

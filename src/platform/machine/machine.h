@@ -203,6 +203,10 @@ class Machine {
   MouseState mouse_;
   int mouse_shown_ = 0;
   int wheel_ = 0;
+  // The notches were there at the last mouse reading: a loop that reads the
+  // wheel takes them right after it, so at the next reading they are for no
+  // one, and a screen without use for the wheel may rest again.
+  bool wheel_seen_ = false;
   std::function<void()> tick_handler_;
   std::function<std::uint32_t()> ticks_until_work_;
   std::uint32_t last_tick_ = 0;
