@@ -9,6 +9,9 @@ in the same run, side by side or interleaved, and prints table rows
   keys COUNT           key to the end of its output, median and p95
   startup COUNT        spawn to a settled screen, median
   memory               peak resident memory after every screen
+  screens SECONDS      idle CPU, wake-ups and bytes on every waiting screen
+  saver_step SECONDS   bytes the running saver sends per step
+  typeahead            64 KB of pasted keys to the screen the last one opens
 
 Environment: LANTKIT_BIN (the program), NCURSES_CLOCK (the reference clock),
 BENCH_TMP (a scratch folder).
@@ -72,6 +75,7 @@ class Session:
             os.chdir(here)
         os.close(slave)
         self.pid, self.fd = pid, master
+        self.tty = tty
         self.bytes = 0
         self.first_output = self.last_output = self.started
         self.keypad = False  # the program asked for application cursor keys
@@ -458,6 +462,148 @@ def memory():
             "met" if viewer_kib < 8 * 1024 else "NOT MET")
 
 
+# ---------------------------------------------------------------- waiting screens
+
+# The ways into every waiting screen (from the main screen), as in the issue's
+# table: a pull-down, the value prompt, the tone list, the file list, the
+# viewer, the help, the saver (the mouse on the hot corner starts it).
+HOT_CORNER = b"\x1b[<35;1;25M"
+SCREENS = [
+    ("pull-down", [ALT_U]),
+    ("value prompt", [b"e"]),
+    ("tone list", TONE_LIST),
+    ("file list", FILE_LIST),
+    ("viewer", VIEWER),
+    ("help", [F1]),
+    ("saver", [HOT_CORNER]),
+]
+
+
+def window_figures(runs, seconds):
+    """CPU %, wake-ups/s and bytes/s of every session over one window."""
+    sessions = list(runs.values())
+    start = {k: (s.cpu_ns(), s.wakeups(), s.bytes, time.monotonic()) for k, s in runs.items()}
+    drain(sessions, seconds)
+    result = {}
+    for k, s in runs.items():
+        cpu0, wake0, bytes0, t0 = start[k]
+        span = time.monotonic() - t0
+        result[k] = {
+            "cpu": 100.0 * (s.cpu_ns() - cpu0) / 1e9 / span,
+            "wake": (s.wakeups() - wake0) / span,
+            "bytes": (s.bytes - bytes0) / span,
+            "alive": s.alive,
+        }
+    return result
+
+
+def screen_drive(name, flags2):
+    files = [(f"FILE{i:04d}.TXT", 10) for i in range(10)]
+    drive = lantkit_home(name, flags2, c_files=files)
+    copy_file(long_lines_file(), os.path.join(drive, "LONG.TXT"))
+    return drive
+
+
+def screens(seconds):
+    """Every waiting screen idle in its own terminal, with the seconds clock
+    and with the clock off, beside the ncurses clock, all in one window."""
+    runs = {"ref": ncurses_clock()}
+    for name, steps in SCREENS:
+        for clock, flags in (("s", FLAG_CLOCK_ON | FLAG_CLOCK_SECONDS), ("off", 0)):
+            s = lantkit(screen_drive(f"screen-{name.replace(' ', '-')}-{clock}", flags))
+            s.settle(0.3)
+            for step in steps:
+                s.send(step)
+                s.settle(0.3)
+            runs[(name, clock)] = s
+    drain(list(runs.values()), 2.0)  # the viewer's index, the first clock changes
+    result = window_figures(runs, seconds)
+    for s in runs.values():
+        s.stop()
+    ref = result["ref"]
+    ref_text = f"{ref['wake']:.2f} w/s, {ref['cpu']:.4f} % CPU, {ref['bytes']:.0f} B/s (ncurses clock)"
+    for name, _ in SCREENS:
+        on, off = result[(name, "s")], result[(name, "off")]
+        ours = (f"{on['wake']:.2f} / {off['wake']:.2f} w/s, {on['cpu']:.4f} % CPU, "
+                f"{on['bytes']:.0f} B/s")
+        # The saver moves its line every 15 ticks: each step is a change to show.
+        wake_goal = (1.25, 1.25) if name == "saver" else (1.1, 0.2)
+        goal = f"<= {wake_goal[0]} / {wake_goal[1]} w/s, CPU <= 0.5x"
+        misses = []
+        if not (on["alive"] and off["alive"]):
+            misses.append("the program ended")
+        if on["wake"] > wake_goal[0]:
+            misses.append(f"{on['wake']:.2f} w/s with the seconds clock")
+        if off["wake"] > wake_goal[1]:
+            misses.append(f"{off['wake']:.2f} w/s with the clock off")
+        if on["cpu"] > 0.5 * ref["cpu"]:
+            misses.append(f"CPU {on['cpu'] / max(ref['cpu'], 1e-9):.2f}x")
+        row(f"idle {name} (seconds clock / clock off, {seconds:.0f} s)", ours, ref_text,
+            ratio_text(on["cpu"], ref["cpu"]), goal, "met" if not misses else "NOT MET: " + "; ".join(misses))
+
+
+def saver_step(seconds):
+    """Bytes the saver sends per step of 15 ticks, once it runs."""
+    s = lantkit(screen_drive("saver-step", FLAG_CLOCK_ON | FLAG_CLOCK_SECONDS))
+    s.settle(0.3)
+    s.send(HOT_CORNER)
+    drain([s], 2.0)
+    figures = window_figures({"ours": s}, seconds)["ours"]
+    s.stop()
+    per_step = figures["bytes"] * 15 * 65536 / 1193182
+    row("saver bytes per step (80 x 25)", f"{per_step:.0f}", "-", "-", "<= 300",
+        "met" if per_step <= 300 and figures["alive"] else f"NOT MET: {per_step:.0f} bytes")
+
+
+def unread_input(session):
+    """Bytes written to the program that it has not read yet."""
+    fd = os.open(session.tty, os.O_RDWR | os.O_NOCTTY)
+    try:
+        return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0]
+    finally:
+        os.close(fd)
+
+
+def asleep(session):
+    with open(f"/proc/{session.pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0] == "S"
+
+
+def typeahead():
+    """64 KB of keys pasted into the main screen, then F1: from the paste's
+    last byte to the last byte of the help screen F1 opens. The keyboard
+    buffer holds 256 keys, as the PC's drops what comes beyond, so F1 goes
+    once the program has read the paste, rather than inside it."""
+    s = lantkit(screen_drive("typeahead", 0))
+    s.settle(0.5)
+    # "x" means nothing on the main screen.
+    view = memoryview(b"x" * 65536)
+    while view:
+        readable, writable, _ = select.select([s.fd], [s.fd], [], 1.0)
+        if readable:
+            s.read_some(0)
+        if writable:
+            view = view[os.write(s.fd, view[:4096]):]
+    pasted = time.monotonic()
+    # Read by the program and worked off: nothing unread, and the program
+    # asleep in its wait (its keyboard buffer is empty again).
+    while (unread_input(s) > 0 or not asleep(s)) and time.monotonic() < pasted + 30:
+        s.read_some(0.0005)
+    read_all = time.monotonic()
+    s.send(F1)
+    before = s.bytes
+    last = s.settle(0.3, longest=30.0)
+    painted = s.bytes - before
+    s.stop()
+    shown = painted > 500 and last > read_all
+    took = (last - pasted) * 1000
+    print(f"paste worked off {1000 * (read_all - pasted):.1f} ms after its last byte, "
+          f"F1 painted {1000 * (last - read_all):.1f} ms after that ({painted} bytes)")
+    row("type-ahead: 64 KB of pasted keys, last byte to the screen F1 then opens (ms)",
+        f"{took:.1f}" if shown else "no screen", "-", "-", "< 1000",
+        "met" if shown and took < 1000 else "NOT MET")
+
+
 def main():
     command = sys.argv[1]
     if command == "idle":
@@ -468,6 +614,12 @@ def main():
         startup(int(sys.argv[2]))
     elif command == "memory":
         memory()
+    elif command == "screens":
+        screens(float(sys.argv[2]))
+    elif command == "saver_step":
+        saver_step(float(sys.argv[2]))
+    elif command == "typeahead":
+        typeahead()
     else:
         sys.exit(f"unknown measurement {command}")
 
