@@ -66,6 +66,9 @@ class Host {
   virtual bool SuspendForStoppedChild() { return false; }
   // False when there is no terminal to talk to (plain mode).
   virtual bool Interactive() const { return true; }
+  // True when the terminal shows no colours (NO_COLOR, vt100): only bold and
+  // reverse video tell cells apart, so highlights are drawn to differ in them.
+  virtual bool Monochrome() const { return false; }
   // A report of a failure as one whole line, where a program without a
   // terminal reports it: on standard error, apart from the screen's lines.
   // On a terminal the screen itself says it, and this does nothing.

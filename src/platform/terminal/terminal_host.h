@@ -58,6 +58,7 @@ class TerminalHost : public Host {
   void ReclaimTerminal() override;
   void ShowRowsAfterRelease(const Screen& screen, int rows) override;
   bool SuspendForStoppedChild() override;
+  bool Monochrome() const override { return profile_.caps.color == ColorMode::kMono; }
 
   const TerminalLayout& layout() const { return layout_; }
 

@@ -79,13 +79,14 @@ struct ButtonColours {
   std::uint8_t focus;
 };
 
-ButtonColours ColoursOf(const Window& w) {
-  return {MakeAttributeByte(w.text_fore, w.text_back), MakeAttributeByte(w.highlight, w.text_back),
-          FocusAttribute(w.text_fore, w.text_back, w.highlight)};
+ButtonColours ColoursOf(const Toolkit& tk, const Window& w) {
+  const std::uint8_t text = MakeAttributeByte(w.text_fore, w.text_back);
+  return {text, MakeAttributeByte(w.highlight, w.text_back),
+          ApartAttribute(tk, FocusAttribute(w.text_fore, w.text_back, w.highlight), text)};
 }
 
 void DrawPushButton(Toolkit& tk, const Window& w, const Button& b, bool focused) {
-  const ButtonColours c = ColoursOf(w);
+  const ButtonColours c = ColoursOf(tk, w);
   const int width = b.col2 - b.col1 + 1;
   const int inner = width - 4;
   const int pad = (inner - static_cast<int>(b.caption.size())) / 2;
@@ -103,7 +104,7 @@ void DrawPushButton(Toolkit& tk, const Window& w, const Button& b, bool focused)
 }
 
 void DrawMarkedButton(Toolkit& tk, const Window& w, const Button& b, bool focused) {
-  const ButtonColours c = ColoursOf(w);
+  const ButtonColours c = ColoursOf(tk, w);
   const bool on = b.state == 2;
   const bool check = b.kind == kCheckBox;
   const std::uint8_t mark = on ? (check ? 'X' : kBullet) : ' ';
@@ -158,6 +159,13 @@ std::uint8_t FocusAttribute(int fore, int back, int highlight) {
     if (bg != (back & 7)) return MakeAttributeByte(back & 15, bg);
   }
   return MakeAttributeByte(back & 15, kBlack);
+}
+
+std::uint8_t ApartAttribute(const Toolkit& tk, std::uint8_t colour, std::uint8_t plain) {
+  if (!tk.machine.host().Monochrome()) return colour;
+  const int fore = (colour & 8) != 0 ? kBrightWhite : kWhite;
+  return BackgroundOf(plain) != 0 ? MakeAttributeByte(fore, kBlack)
+                                  : MakeAttributeByte(fore & 8, kWhite);
 }
 
 Button LoosePushButton(std::string_view caption, int state, int row, int col) {
@@ -262,9 +270,16 @@ void DrawEditField(Toolkit& tk, int handle, bool focused) {
   if (!f.used || !w) return;
   const std::string shown = VisibleText(f.line, f.visible_length);
   const std::uint8_t attr = MakeAttributeByte(f.fore, f.back);
+  // The first key replaces a proposal, so it shows as selected text: the
+  // characters it has in view, in the colours of a list's selection.
+  const std::uint8_t selected =
+      ApartAttribute(tk, FocusAttribute(f.fore, f.back, w->highlight), attr);
+  const int proposal_end =
+      f.line.proposal ? static_cast<int>(f.line.text.size()) - f.line.scroll : 0;
   for (int i = 0; i < f.visible_length; ++i) {
     PutInside(tk, *w, f.row, f.col + i,
-              static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i)]), attr);
+              static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i)]),
+              i < proposal_end ? selected : attr);
   }
   if (!focused) return;
   Screen& screen = tk.screen();

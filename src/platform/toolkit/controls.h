@@ -119,5 +119,12 @@ std::vector<int> ButtonRowColumns(const std::vector<int>& widths, int width);
 // The colours that show the focus against text colours fore on back: back on
 // the first of highlight, fore, 7, 0 that differs from back (as a background).
 std::uint8_t FocusAttribute(int fore, int back, int highlight);
+// The attribute of a highlight (a menu cursor, a focused button, a list
+// selection, a selected proposal) drawn among cells of `plain`: `colour`
+// where the terminal shows colours. Without colours a terminal shows only
+// brightness (bold) and a coloured background (reverse), in which most
+// colour pairs look alike; there the highlight takes the reverse video the
+// plain cells lack (or lacks the one they have), keeping its brightness.
+std::uint8_t ApartAttribute(const Toolkit& tk, std::uint8_t colour, std::uint8_t plain);
 
 }  // namespace lk::platform

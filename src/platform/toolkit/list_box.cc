@@ -71,9 +71,11 @@ struct ListBox {
   void DrawItems() {
     const Window& w = W();
     const std::uint8_t plain = MakeAttributeByte(w.text_fore, w.text_back);
-    const std::uint8_t bar = focus == kFocusList
-                                 ? FocusAttribute(w.text_fore, w.text_back, w.highlight)
-                                 : MakeAttributeByte(w.highlight, w.text_back);
+    const std::uint8_t bar =
+        ApartAttribute(tk,
+                       focus == kFocusList ? FocusAttribute(w.text_fore, w.text_back, w.highlight)
+                                           : MakeAttributeByte(w.highlight, w.text_back),
+                       plain);
     for (int r = 0; r < kListVisibleRows; ++r) {
       const int index = top + r;
       std::string text = index <= count ? items[static_cast<std::size_t>(index - 1)] : "";

@@ -59,8 +59,9 @@ void DrawTitle(Toolkit& tk, int menu, bool open) {
   for (std::size_t i = 0; i < slot.size(); ++i) {
     const bool access = title.state != kItemDisabled && title.access_pos >= 1 &&
                         static_cast<int>(i) == title.access_pos;
+    const std::uint8_t attr = MakeAttributeByte(access ? accent : fore, back);
     screen.Put(1, m.title_col + static_cast<int>(i), static_cast<std::uint8_t>(slot[i]),
-               MakeAttributeByte(access ? accent : fore, back));
+               open ? ApartAttribute(tk, attr, MakeAttributeByte(c.fore, c.back)) : attr);
   }
 }
 

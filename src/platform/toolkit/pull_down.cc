@@ -46,10 +46,12 @@ struct PullDown {
     std::string line(static_cast<std::size_t>(drop.col2 - drop.col1 - 1), ' ');
     if (entry.state == kItemChecked) line[0] = static_cast<char>(kCheckMark);
     line.replace(1, entry.text.size(), entry.text);
+    const std::uint8_t plain = MakeAttributeByte(c.fore, c.back);
     for (std::size_t i = 0; i < line.size(); ++i) {
       const bool access = entry.Choosable() && static_cast<int>(i) == entry.access_pos;
+      const std::uint8_t attr = MakeAttributeByte(access ? accent : fore, back);
       screen.Put(row, drop.col1 + 1 + static_cast<int>(i), static_cast<std::uint8_t>(line[i]),
-                 MakeAttributeByte(access ? accent : fore, back));
+                 on_cursor ? ApartAttribute(tk, attr, plain) : attr);
     }
   }
 

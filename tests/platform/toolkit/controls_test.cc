@@ -183,7 +183,11 @@ TEST_F(ControlsTest, EditFieldShowsItsVisiblePartInItsColours) {
   AddEditField(
       tk, {.handle = 1, .text = "*.*", .row = 4, .col = 5, .visible_length = 53, .max_length = 52});
   EXPECT_EQ(Inner(4, 5, 53), "*.*" + std::string(50, ' '));
-  EXPECT_EQ(InnerAttr(4, 5), 0x70);
+  // The proposal stands selected: its characters in a list's selection
+  // colours (white on black here), the rest of the field in its own.
+  EXPECT_EQ(InnerAttr(4, 5), 0x07);
+  EXPECT_EQ(InnerAttr(4, 7), 0x07);
+  EXPECT_EQ(InnerAttr(4, 8), 0x70);
   AddEditField(tk, {.handle = 2,
                     .text = "C:\\PCB1",
                     .row = 2,
@@ -192,7 +196,8 @@ TEST_F(ControlsTest, EditFieldShowsItsVisiblePartInItsColours) {
                     .visible_length = 4,
                     .max_length = 50});
   EXPECT_EQ(Inner(2, 5, 5), "C:\\P ");
-  EXPECT_EQ(InnerAttr(2, 5), 0x4F);
+  EXPECT_EQ(InnerAttr(2, 5), 0x74);  // red on white, as the tone list's bar
+  EXPECT_EQ(InnerAttr(2, 8), 0x74);
   EXPECT_EQ(ReadEditField(tk, 2), "C:\\PCB1");
 }
 

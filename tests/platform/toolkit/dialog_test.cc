@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/machine/headless_host.h"
 #include "toolkit_fixture.h"
 
@@ -166,6 +168,49 @@ TEST_F(DialogTest, TypingReplacesTheGivenTextAndAClickKeepsIt) {
   host.Key("\r");
   RunWindowDialog(tk, 0, 1);
   EXPECT_EQ(ReadEditField(tk, 1), "*.*X");
+}
+
+// The selected proposal shows so until the first key replaces it or a key or
+// click that moves the caret keeps it for editing; then the field is plain.
+TEST_F(DialogTest, AProposalShowsSelectedUntilTheFirstKeyOrCaretMove) {
+  const std::uint8_t plain = MakeAttributeByte(kBlack, kWhite);
+  const std::uint8_t selected = MakeAttributeByte(kWhite, kBlack);
+  std::vector<std::uint8_t> seen;  // the field's first cell, between keys
+  machine.SetTickHandler([&] { seen.push_back(screen().AttrAt(Row(4), Col(5))); });
+  struct Case {
+    std::string key;
+    std::string text;  // the field afterwards
+  };
+  const Case cases[] = {
+      {keys::Extended(keys::kRight), "*.*"},
+      {keys::Extended(keys::kHome), "*.*"},
+      {"A", "A"},
+      {std::string(1, keys::kBackspace), ""},
+  };
+  for (const Case& c : cases) {
+    AddEditField(
+        tk,
+        {.handle = 1, .text = "*.*", .row = 4, .col = 5, .visible_length = 53, .max_length = 52});
+    seen.clear();
+    host.KeyAt(host.Elapsed() + 0.2, c.key);
+    host.KeyAt(host.Elapsed() + 0.4, "\r");
+    RunWindowDialog(tk, 0, 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), selected) << "before " << c.text;
+    EXPECT_EQ(seen.back(), plain) << "after the key that left " << c.text;
+    EXPECT_EQ(ReadEditField(tk, 1), c.text);
+  }
+  // A click puts the caret in the proposal: it is kept, and shown plain.
+  AddEditField(
+      tk, {.handle = 1, .text = "*.*", .row = 4, .col = 5, .visible_length = 53, .max_length = 52});
+  host.Click(Row(4), Col(6));
+  RunWindowDialog(tk, 0, 0);
+  seen.clear();
+  host.KeyAt(host.Elapsed() + 0.2, "\r");
+  RunWindowDialog(tk, 0, 1);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), plain);
+  EXPECT_EQ(ReadEditField(tk, 1), "*.*");
 }
 
 TEST_F(DialogTest, CloseBoxClick) {
