@@ -29,6 +29,7 @@ using testing::ValidRecord;
 
 using platform::MakeAttributeByte;
 constexpr std::uint8_t kFieldRed = MakeAttributeByte(platform::kBrightWhite, platform::kRed);
+constexpr std::uint8_t kFieldSelected = MakeAttributeByte(platform::kRed, platform::kWhite);
 constexpr std::uint8_t kWindowBlack = MakeAttributeByte(platform::kBlack, platform::kWhite);
 constexpr std::uint8_t kHintBlue = MakeAttributeByte(platform::kBlue, platform::kWhite);
 constexpr std::uint8_t kFrameRed = MakeAttributeByte(platform::kRed, platform::kWhite);
@@ -102,7 +103,14 @@ TEST_P(PromptPlacesTest, WindowTextsFieldAndButtonStandInTheirPlaces) {
   std::string shown = c.field_text;
   shown.resize(static_cast<std::size_t>(c.visible), ' ');
   EXPECT_EQ(at(c.field_row, c.field_col, c.visible), shown);
-  EXPECT_EQ(attr(c.field_row, c.field_col), c.field_attr);
+  // The text it opens with stands selected, in a list's selection colours;
+  // the rest of the field shows in its own.
+  const std::uint8_t selected = c.field_attr == kFieldRed
+                                    ? kFieldSelected
+                                    : MakeAttributeByte(platform::kWhite, platform::kBlack);
+  EXPECT_EQ(attr(c.field_row, c.field_col), selected);
+  EXPECT_EQ(attr(c.field_row, c.field_col + static_cast<int>(c.field_text.size()) - 1), selected);
+  EXPECT_EQ(attr(c.field_row, c.field_col + static_cast<int>(c.field_text.size())), c.field_attr);
   EXPECT_EQ(attr(c.field_row, c.field_col + c.visible - 1), c.field_attr);
   if (c.field_attr == kFieldRed) {
     EXPECT_EQ(attr(c.field_row, c.field_col + c.visible), kWindowBlack) << "no wider than shown";
