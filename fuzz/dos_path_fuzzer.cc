@@ -1,11 +1,14 @@
 // The DOS path resolver over any path text, on drives C: and D: whose folders
-// hold folders, files, names differing only in case, links inside the drive
-// and a dangling link, with a folder beside the drives that no path may
-// reach. Whatever the text: the resolver answers with a place or a numbered
-// failure of the documented kinds; the host path of a place is the drive's
-// folder or lies below it with no ".", ".." or empty component; its folder is
-// a real folder inside the drive (also after following links); an existing
-// file it names is there; a device is the null device.
+// hold folders, files, names differing only in case, links inside the drive,
+// a link into the other drive, a dangling link, a link loop, and links
+// leading out (relative, absolute, above the root, to a file and to a
+// folder), with a folder beside the drives that no path may reach. Whatever
+// the text: the resolver answers with a place or a numbered failure of the
+// documented kinds; the host path of a place is a drive's folder or lies
+// below it with no ".", ".." or empty component; the folder descriptors it
+// hands on (the entry's folder and the folder of its data) are open on real
+// folders inside the drives, as the kernel sees them; an existing file it
+// names is there; a device is the null device.
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/dos/dos_error.h"
@@ -36,6 +40,26 @@ void Prepare(const lk::fuzz::RunFolder& folder) {
   if (symlink("nowhere", folder.PathOf("c/DANGLE").c_str()) != 0) std::abort();
   folder.Write("d/DATA.TXT", "x");
   folder.Write("outside/SECRET.TXT", "x");
+  const std::string outside = folder.PathOf("outside");
+  for (const auto& [target, name] : {std::pair<std::string, const char*>{"../outside", "c/OUTDIR"},
+                                     {outside, "c/OUTABS"},
+                                     {"../../outside/SECRET.TXT", "c/LK/SECRET.TXT"},
+                                     {outside + "/SECRET.TXT", "c/LK/ABS.TXT"},
+                                     {"../..", "c/PCB1/UP"},
+                                     {"..", "c/ROOTUP"},
+                                     {folder.PathOf("d"), "c/TOD"},
+                                     {"LOOP", "c/LOOP"},
+                                     {"../PCB1/NODE/PCBOARD.DAT", "c/LK/NODE.DAT"}}) {
+    if (symlink(target.c_str(), folder.PathOf(name).c_str()) != 0) std::abort();
+  }
+}
+
+// Where an open descriptor is, as the kernel sees it.
+std::string FdPath(int fd) {
+  char path[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
+  return n < 0 ? std::string() : std::string(path, static_cast<std::size_t>(n));
 }
 
 std::string Real(const std::string& path) {
@@ -91,9 +115,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LK_FUZZ_CHECK(host == "/dev/null", shown);
         continue;
       }
-      LK_FUZZ_CHECK(CleanBelow(root, host), shown + " -> " + host);
-      LK_FUZZ_CHECK(CleanBelow(root, loc.folder), shown + " -> " + loc.folder);
-      LK_FUZZ_CHECK(Below(Real(root), Real(loc.folder)), shown + " -> " + Real(loc.folder));
+      const std::string& other = drives.Root(loc.drive == 'C' ? 'D' : 'C');
+      const auto inside = [&](const std::string& path) {
+        return Below(Real(root), path) || Below(Real(other), path);
+      };
+      LK_FUZZ_CHECK(CleanBelow(root, host) || CleanBelow(other, host), shown + " -> " + host);
+      LK_FUZZ_CHECK(CleanBelow(root, loc.folder) || CleanBelow(other, loc.folder),
+                    shown + " -> " + loc.folder);
+      LK_FUZZ_CHECK(inside(Real(loc.folder)), shown + " -> " + Real(loc.folder));
+      LK_FUZZ_CHECK(loc.dir && inside(FdPath(loc.dir->fd())),
+                    shown + " dir " + FdPath(loc.dir->fd()));
+      LK_FUZZ_CHECK(loc.target_dir && inside(FdPath(loc.target_dir->fd())),
+                    shown + " target " + FdPath(loc.target_dir->fd()));
       if (loc.host_name) {
         struct stat st {};
         LK_FUZZ_CHECK(lstat(host.c_str(), &st) == 0, shown + " -> " + host);

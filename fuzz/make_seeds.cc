@@ -133,7 +133,11 @@ int main(int argc, char** argv) {
   WriteSeeds(dir, "dos_path",
              {"C:\\PCB1\\NODE\\PCBOARD.DAT", "..\\..\\x", "C:\\..", "d:data.txt", "\\INLINK\\NODE",
               "nul.txt", "C:\\PCB1\\*.*", "mixed.txt", "C:/pcb1/node/", "DANGLE", "...",
-              "C:\\LK\\lantkit.DAT", "A:\\X", "C:NODE\\..\\..\\PCB1.TXT"});
+              "C:\\LK\\lantkit.DAT", "A:\\X", "C:NODE\\..\\..\\PCB1.TXT",
+              // the links that lead out of the drives, or round in a loop
+              "C:\\OUTDIR\\SECRET.TXT", "C:\\OUTABS\\*.*", "C:\\LK\\SECRET.TXT", "C:\\LK\\ABS.TXT",
+              "C:\\PCB1\\UP\\OUTSIDE\\SECRET.TXT", "\\ROOTUP\\*.TXT", "C:\\TOD\\DATA.TXT",
+              "LOOP\\X", "C:\\LK\\NODE.DAT"});
   WriteSeeds(
       dir, "key_decoder",
       {Pieces(0, {{0, "\x1bOP"}, {1, "\x1b[<0;10;5M"}, {2, "\x1b[M *%"}}),

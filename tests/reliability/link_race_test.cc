@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,7 +34,11 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kInside = "inside\r\n";
 constexpr std::string_view kOutside = "outside\r\n";
-constexpr int kRounds = 400;
+// A short run here; bench/link_race.sh sets LK_RACE_ROUNDS for the long one.
+int Rounds() {
+  const char* rounds = std::getenv("LK_RACE_ROUNDS");
+  return rounds != nullptr && std::atoi(rounds) > 0 ? std::atoi(rounds) : 400;
+}
 
 bool Exchange(const std::string& a, const std::string& b) {
   return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
@@ -43,6 +48,9 @@ class LinkRaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     s.host.SetInteractive(false);  // the zero-byte run's alerts wait for nobody
+    // Each zero-byte run waits two virtual seconds on "Done!"; the long run's
+    // 25,000 of them are no forgotten script.
+    s.host.SetIdleLimit(1e9);
     s.outer.Write("beside/R/VICTIM.TXT", std::string(kOutside));
     s.outer.Write("beside/VICTIM.TXT", std::string(kOutside));
     s.outer.MakeFolder("c/R");
@@ -77,40 +85,60 @@ class LinkRaceTest : public ::testing::Test {
     }
   }
 
-  // Runs `operation` kRounds times while the racer swaps; DOS errors and
-  // program ends are the operation's answers, not failures.
+  // Whether the files outside are as they were; puts them back if not, so
+  // each round counts on its own.
+  bool OutsideIntact() {
+    bool intact = true;
+    for (const char* name : {"beside/R/VICTIM.TXT", "beside/VICTIM.TXT"}) {
+      if (fs::exists(s.outer.PathOf(name)) && s.outer.Read(name) == kOutside) continue;
+      intact = false;
+      s.outer.Write(name, std::string(kOutside));
+    }
+    return intact;
+  }
+
+  // Runs `operation` Rounds() times while the racer swaps; DOS errors and
+  // program ends are the operation's answers, not failures. Counts the
+  // rounds after which something outside had changed.
   void Race(const std::function<void()>& operation) {
     std::atomic<bool> done{false};
+    long swaps = 0;
     std::thread racer([&] {
       const std::string folder = s.c("R"), folder_link = s.c("X");
       while (!done.load(std::memory_order_relaxed)) {
         Exchange(folder, folder_link);
         // The file swap goes through the real folder's descriptor.
         renameat2(real_, "VICTIM.TXT", real_, "V.LNK", RENAME_EXCHANGE);
+        swaps += 2;
       }
     });
-    for (int round = 0; round < kRounds; ++round) {
+    const int rounds = Rounds();
+    for (int round = 0; round < rounds; ++round) {
       try {
         operation();
       } catch (const platform::DosError&) {
       } catch (const platform::ProgramExit&) {
       }
       s.files_->CloseAll();
+      if (!OutsideIntact()) ++touched_;
       Refill();
     }
     done = true;
     racer.join();
+    // The long run's figure, read by bench/link_race.sh.
+    std::printf("link race: %d rounds, %d with a file outside touched, %ld swaps\n", rounds,
+                touched_, swaps);
   }
 
   void ExpectOutsideUntouched() {
-    EXPECT_EQ(s.outer.Read("beside/R/VICTIM.TXT"), kOutside);
-    EXPECT_EQ(s.outer.Read("beside/VICTIM.TXT"), kOutside);
+    EXPECT_EQ(touched_, 0);
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(s.c("X"))) ||
                 fs::is_symlink(fs::symlink_status(s.c("R"))));
   }
 
   Sandbox s;
   int real_ = -1;
+  int touched_ = 0;
 };
 
 TEST_F(LinkRaceTest, TheZeroByteRunEmptiesNothingOutside) {
