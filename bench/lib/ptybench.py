@@ -464,8 +464,7 @@ def memory():
 
 # ---------------------------------------------------------------- waiting screens
 
-# The ways into every waiting screen (from the main screen), as in the issue's
-# table: a pull-down, the value prompt, the tone list, the file list, the
+# The ways into every waiting screen (from the main screen): a pull-down, the value prompt, the tone list, the file list, the
 # viewer, the help, the saver (the mouse on the hot corner starts it).
 HOT_CORNER = b"\x1b[<35;1;25M"
 SCREENS = [

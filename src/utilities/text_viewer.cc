@@ -354,8 +354,8 @@ void PageUp(core::Program& p, View& v) {
   SetTop(p, v, before.back(), Shifted(v.top_line, -static_cast<std::int64_t>(before.size())));
 }
 
-// Moves the view for one key of the design's table; true when the page is
-// to be drawn again.
+// Moves the view for one extended key (arrows, PgUp, PgDn, Home, End); true
+// when the page is to be drawn again.
 bool ApplyExtendedKey(core::Program& p, View& v, int scan) {
   const std::int64_t top = v.top;
   switch (scan) {
@@ -479,7 +479,7 @@ bool Find(core::Program& p, View& v, bool forward) {
   return true;
 }
 
-// The keys of `less` that the design leaves free; true when the page is to
+// The keys of `less` that mean nothing else here; true when the page is to
 // be drawn again.
 bool ApplyLessKey(core::Program& p, View& v, char key) {
   switch (key) {

@@ -10,11 +10,11 @@
 // of the file, so the last page never waits for the pass. "Error = 9" means
 // the index's memory cannot be had.
 //
-// Besides the keys of the design, the viewer takes the keys of `less` that
-// the design leaves free: Space and b page, g and G go to the top and the
-// end, q leaves, / and ? find a text forwards and backwards (case-blind,
-// every match on the page highlighted), n and N find it again. A search
-// reads the file in blocks and Esc stops it.
+// Besides its own keys (arrows, PgUp, PgDn, Home, End, Esc), the viewer takes
+// the keys of `less` that mean nothing else here: Space and b page, g and G
+// go to the top and the end, q leaves, / and ? find a text forwards and
+// backwards (case-blind, every match on the page highlighted), n and N find
+// it again. A search reads the file in blocks and Esc stops it.
 //
 // Every byte of the file shows as its CP437 glyph in a screen cell, control
 // characters and escape sequences included: nothing the file holds ever acts

@@ -351,7 +351,7 @@ TEST(TextViewerKeysTest, AFileOfMoreLinesThanTheOldTableHeld) {
   });
 }
 
-TEST(TextViewerKeysTest, TheKeysOfLessWhereTheDesignHasNone) {
+TEST(TextViewerKeysTest, TheKeysOfLessThatMeanNothingElse) {
   RunKeyCases({
       {"Space pages down", 100, {" "}, 20, 1},
       {"Space at the end shows the last page", 100, {" ", " ", " ", " ", " ", " "}, 82, 1},
