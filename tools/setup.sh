@@ -5,10 +5,11 @@ set -euo pipefail
 
 # g++ builds the program; clang (with its sanitizer runtime) builds the test
 # suite a second time under ASan and UBSan, and clang-tidy checks the source.
-# nasm and dosbox run the DOS program that reads our files, man-db checks the
-# manual page, dpkg-dev and file make the Debian package.
+# clang-format checks the layout of every source. nasm and dosbox run the DOS
+# program that reads our files, man-db checks the manual page, dpkg-dev and
+# file make the Debian package.
 LK_PACKAGES=(g++ cmake ninja-build pkgconf libncurses-dev libgtest-dev libvterm-dev
-             clang clang-tidy libclang-rt-14-dev nasm dosbox man-db dpkg-dev file)
+             clang clang-tidy clang-format libclang-rt-14-dev nasm dosbox man-db dpkg-dev file)
 
 lk_install_missing() {
   local missing=()
@@ -61,4 +62,12 @@ lk_tidy() {
     echo "clang-tidy found problems (full log: $dir/clang-tidy.log)" >&2
     return 1
   }
+}
+
+# lk_format_check: every source laid out as .clang-format says; any file
+# that is not fails, with clang-format's account of where.
+lk_format_check() {
+  echo "clang-format: checking src/ tests/ fuzz/ bench/ tools/" >&2
+  (cd "$LK_ROOT" && find src tests fuzz bench tools -name '*.cc' -o -name '*.h' | sort |
+    xargs clang-format --dry-run -Werror)
 }

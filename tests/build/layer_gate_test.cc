@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
             {{"src/low/leans.h", "#pragma once\n#include \"high/high.h\"\n"},
              {"src/high/user.cc", "#include \"low/leans.h\"\nint User() { return High(); }\n"}},
             "high/high.h: No such file or directory"}),
-    [](const ::testing::TestParamInfo<GateCase>& info) {
+    [](const ::testing::TestParamInfo<GateCase>& param) {
       std::string name;
-      for (const char* c = info.param.name; *c; ++c) {
+      for (const char* c = param.param.name; *c; ++c) {
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
       }
       return name;

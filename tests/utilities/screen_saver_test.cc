@@ -53,7 +53,6 @@ struct LineSeen {
   int row;
   std::uint8_t attr;
   std::string text;
-  friend bool operator==(const LineSeen&, const LineSeen&) = default;
 };
 
 TEST(ScreenSaverTest, TheLineMovesDownARowEachStepInTheRowsColour) {
