@@ -21,6 +21,7 @@
 #include "base/program.h"
 #include "base/text_library.h"
 #include "base/version.h"
+#include "core/host_program.h"
 #include "core/standard_actions.h"
 #include "core/startup.h"
 #include "core/syntax_screen.h"
@@ -142,21 +143,14 @@ void PrintInForce(const InForce& in, const std::string& drives) {
 
 int RunProgram(lk::platform::Machine& machine, const lk::platform::DriveMap& drives,
                const InForce& in, const std::string& tail, const char* argv0) {
-  lk::platform::DosFiles files(drives);
+  lk::core::HostProgram host(machine, drives, argv0 != nullptr ? argv0 : "lantkit");
   // A home without its own text library reads the one installed with the
   // program; a sysop's copy in the home comes first.
   const std::string library(lk::core::kTextLibraryName);
   if (auto installed = lk::platform::InstalledDataFile(library)) {
-    files.AddInstalledCopy(library, *installed);
+    host.files.AddInstalledCopy(library, *installed);
   }
-  lk::platform::Toolkit toolkit(machine);
-  lk::platform::Environment environment =
-      lk::platform::Environment::FromHost(drives, argv0 != nullptr ? argv0 : "lantkit");
-  lk::platform::HostChildPrograms children(drives, environment);
-  const lk::core::Program* program = nullptr;
-  lk::platform::HostProbes probes(drives, [&program] { return program ? program->HomeDir : ""; });
-  lk::core::Program p(machine, files, toolkit, environment, children, probes);
-  program = &p;
+  lk::core::Program& p = host.program;
   p.DrivesInForce = drives.Describe();
   p.DrivesFrom = in.drives_from;
   p.HomeFrom = in.home_from;

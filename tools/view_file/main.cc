@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "base/program.h"
+#include "core/host_program.h"
 #include "core/standard_actions.h"
 #include "files/text_library_open.h"
 #include "platform/dos/child_programs.h"
@@ -58,14 +59,8 @@ int Load(const lk::platform::DriveMap& drives, const std::string& name, int time
 
 int View(lk::platform::Machine& machine, const lk::platform::DriveMap& drives,
          const std::string& name, const char* argv0) {
-  lk::platform::DosFiles files(drives);
-  lk::platform::Toolkit toolkit(machine);
-  lk::platform::Environment environment = lk::platform::Environment::FromHost(drives, argv0);
-  lk::platform::HostChildPrograms children(drives, environment);
-  const lk::core::Program* program = nullptr;
-  lk::platform::HostProbes probes(drives, [&program] { return program ? program->HomeDir : ""; });
-  lk::core::Program p(machine, files, toolkit, environment, children, probes);
-  program = &p;
+  lk::core::HostProgram host(machine, drives, argv0);
+  lk::core::Program& p = host.program;
   p.actions = lk::core::StandardActions();
   lk::config::OpenTextLibrary(p);
   lk::core::PaintTitleScreen(p);

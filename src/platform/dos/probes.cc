@@ -89,8 +89,8 @@ bool IsNetworkFileSystem(std::uint64_t magic) {
   return false;
 }
 
-HostProbes::HostProbes(const DriveMap& drives, std::function<std::string()> home)
-    : drives_(drives), home_(std::move(home)) {}
+HostProbes::HostProbes(const DriveMap& drives, const std::string& home_dir)
+    : drives_(drives), home_dir_(home_dir) {}
 
 void HostProbes::Interrupt(int vector, Registers& regs) {
   MachineFacts facts;
@@ -104,8 +104,7 @@ std::uint64_t HostProbes::ConventionalBytesFree() { return HostAllocatableBytes(
 bool HostProbes::HomeOnNetwork() const {
   std::string folder;
   try {
-    const std::string home = home_ ? home_() : std::string{};
-    folder = home.empty() ? drives_.CurrentHostFolder() : drives_.ResolveExisting(home);
+    folder = home_dir_.empty() ? drives_.CurrentHostFolder() : drives_.ResolveExisting(home_dir_);
   } catch (const DosError&) {
     return false;  // a home that cannot be found is on no network
   }

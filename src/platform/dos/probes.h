@@ -22,7 +22,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -77,9 +76,10 @@ class FakeProbes : public Probes {
 
 class HostProbes : public Probes {
  public:
-  // home gives the program home as a DOS path at the moment of the probe
-  // ("" for the current folder); the drive map must outlive this object.
-  HostProbes(const DriveMap& drives, std::function<std::string()> home);
+  // home_dir is the program home as a DOS path ("" for the current folder),
+  // read at the moment of each probe; it and the drive map must outlive this
+  // object.
+  HostProbes(const DriveMap& drives, const std::string& home_dir);
   void Interrupt(int vector, Registers& regs) override;
   bool EmsSignaturePresent() override { return false; }
   std::uint64_t ConventionalBytesFree() override;
@@ -89,7 +89,7 @@ class HostProbes : public Probes {
   bool HomeOnNetwork() const;
 
   const DriveMap& drives_;
-  std::function<std::string()> home_;
+  const std::string& home_dir_;
 };
 
 // File system magic numbers (statfs f_type) of network file systems.

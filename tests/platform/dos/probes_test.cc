@@ -135,16 +135,11 @@ TEST(ProbesTest, TheHostAnswersForItsProgramHome) {
   }
   const DriveMap map = testing::MapOf("C=" + t.PathOf("c"), t.str());
   std::string home = "C:\\LK\\";
-  int asked = 0;
-  HostProbes probes(map, [&] {
-    ++asked;
-    return home;
-  });
+  HostProbes probes(map, home);
   Registers r;
   r.ax = 0xDC00;
   probes.Interrupt(0x21, r);
   EXPECT_EQ(r.cx, 0);
-  EXPECT_EQ(asked, 1);
   home = "Q:\\NOWHERE\\";  // an unreachable home is on no network either
   probes.Interrupt(0x21, r);
   EXPECT_EQ(r.cx, 0);
@@ -166,7 +161,6 @@ TEST(ProbesTest, TheHostAnswersForItsProgramHome) {
   EXPECT_EQ(r.al(), 0xFF);
   EXPECT_FALSE(probes.EmsSignaturePresent());
   EXPECT_GT(probes.ConventionalBytesFree(), 0u);
-  EXPECT_EQ(asked, 2);  // only the NetWare question looks at the home
 }
 
 }  // namespace
