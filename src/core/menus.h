@@ -56,7 +56,7 @@ using config::kSuperShellToggle, config::kClockToggle, config::kClock24HourToggl
 using namespace menu_keys;
 using A = Actions;
 
-inline constexpr std::array<MenuItem, 23> kMenuItems = {{
+inline constexpr auto kMenuItems = std::to_array<MenuItem>({
     {1, 0, 1, "Applications", 1},
     {1, 1, 1, "Configure Lanternkit (Setup) 1", 1, "1", Open<&A::node_setup>},
     {1, 2, 1, "-", 1},
@@ -80,7 +80,7 @@ inline constexpr std::array<MenuItem, 23> kMenuItems = {{
     {3, 2, 1, "HotKeys          F2", 1, kF2, Open<&A::show_hot_keys_help>},
     {3, 3, 1, "Command Line     F3", 1, kF3, Open<&A::show_syntax_screen>},
     {3, 4, 1, "About Lanternkit F5", 1, kF5, Open<&A::show_about_screen>},
-}};
+});
 
 }  // namespace menu_rows
 

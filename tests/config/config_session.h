@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "base/options_record.h"
-#include "core/core_session.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/screen.h"
 #include "support/headless_program.h"
 #include "support/options_home_fixture.h"
+#include "support/program_files.h"
 
 namespace lk::config::testing {
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <string_view>
 
 #include "core/core_session.h"
+#include "platform/machine/colors.h"
 #include "platform/machine/keys.h"
+#include "platform/machine/screen.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace lk::core {
@@ -61,21 +65,54 @@ TEST_F(MenusTest, NineteenShortcutKeysEachBoundOnceEvenWhenBuiltAgain) {
   EXPECT_EQ(keys.count("F"), 0u);
 }
 
+// The bar and an open pull-down as they are painted: white on blue with
+// yellow access letters, the open title and the cursor row light cyan on red
+// with a yellow letter, a disabled item grey; the titles stand left of the
+// date, which starts at column 45.
 TEST_F(MenusTest, ColoursAndLayout) {
   BuildMenus(s.p);
-  const platform::MenuColors& c = menus().colors;
-  EXPECT_EQ(c.fore, 15);
-  EXPECT_EQ(c.back, 1);
-  EXPECT_EQ(c.highlight, 14);
-  EXPECT_EQ(c.disabled_fore, 8);
-  EXPECT_EQ(c.cursor_fore, 11);
-  EXPECT_EQ(c.cursor_back, 4);
-  EXPECT_EQ(c.cursor_highlight, 14);
-  // Laid out: the three titles from the left, before the date at column 45.
+  platform::SetMenuItem(s.toolkit, 2, 4, platform::kItemDisabled, "Shell to DOS       S", 1);
+  platform::ShowMenuBar(s.toolkit);
+  EXPECT_EQ(s.screen().Text(1, 1, 31), "  Applications  Utilities  Help");
   for (int m = 1; m <= 3; ++m) {
-    EXPECT_GT(menus().menu[m].title_col, 0);
-    EXPECT_LT(menus().menu[m].title_col + menus().menu[m].title_width, 45);
+    EXPECT_LT(menus().menu[m].title_col + menus().menu[m].title_width, 45) << m;
   }
+  platform::CellArray open{};
+  s.machine.SetTickHandler([&] {
+    if (s.screen().Find("File Maintenance")) open = s.screen().Cells();
+  });
+  s.host.KeyAt(0.2, platform::keys::AltLetter('u'));
+  s.host.KeyAt(0.6, "\x1b");
+  while (!s.host.ScriptDone() || s.machine.KeyWaiting()) platform::PollMenu(s.toolkit);
+  platform::Screen seen;
+  seen.Restore(open);
+  const auto attr = [&seen](std::string_view text, int offset) {
+    const auto at = seen.Find(text);
+    return at ? seen.AttrAt(at->first, at->second + offset) : std::uint8_t{0};
+  };
+  const std::uint8_t bar = platform::MakeAttributeByte(platform::kBrightWhite, platform::kBlue);
+  const std::uint8_t bar_letter = platform::MakeAttributeByte(platform::kYellow, platform::kBlue);
+  const std::uint8_t cursor = platform::MakeAttributeByte(platform::kLightCyan, platform::kRed);
+  const std::uint8_t cursor_letter = platform::MakeAttributeByte(platform::kYellow, platform::kRed);
+  struct Cell {
+    const char* what;
+    std::string_view text;
+    int offset;
+    std::uint8_t attr;
+  };
+  const Cell cells[] = {
+      {"a closed title's access letter", "Applications", 0, bar_letter},
+      {"a closed title", "Applications", 1, bar},
+      {"the open title's access letter", "Utilities", 0, cursor_letter},
+      {"the open title", "Utilities", 1, cursor},
+      {"the cursor row's access letter", "File Maintenance", 0, cursor_letter},
+      {"the cursor row", "File Maintenance", 1, cursor},
+      {"an item's access letter", "Toggle Sound", 0, bar_letter},
+      {"an item", "Toggle Sound", 1, bar},
+      {"a disabled item", "Shell to DOS", 1,
+       platform::MakeAttributeByte(platform::kGrey, platform::kBlue)},
+  };
+  for (const Cell& c : cells) EXPECT_EQ(attr(c.text, c.offset), c.attr) << c.what;
 }
 
 }  // namespace

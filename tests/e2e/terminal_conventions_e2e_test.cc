@@ -5,8 +5,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
+#include <string>
 
 #include "base/options_record.h"
 #include "e2e/program_home.h"
@@ -84,75 +87,87 @@ struct TerminalConventionsE2eTest : ::testing::Test {
   testing::TempFolder c;
 };
 
-TEST_F(TerminalConventionsE2eTest, EachTerminalGetsItsColoursGlyphsAndKeys) {
-  const Terminal kTerminals[] = {
-      kXterm,
-      {"xterm-256color", "C", nullptr, Colours::k16, false, "\x1bOP"},
-      {"tmux", "C.UTF-8", nullptr, Colours::k8, true, "\x1bOP"},
-      {"tmux-256color", "en_US.UTF-8", nullptr, Colours::k16, true, "\x1bOP"},
-      {"screen", "C.UTF-8", nullptr, Colours::k8, true, "\x1bOP"},
-      {"screen-256color", "C", nullptr, Colours::k16, false, "\x1bOP"},
-      {"linux", "C.UTF-8", nullptr, Colours::k8, true, "\x1b[[A"},
-      {"linux", "C", nullptr, Colours::k8, false, "\x1b[[A"},
-      {"vt100", "C", nullptr, Colours::kNone, false, "\x1bOP"},
-      {"xterm-256color", "C.UTF-8", "1", Colours::kNone, true, "\x1bOP"},
-      {"screen", "C", "yes", Colours::kNone, false, "\x1bOP"},
-      // An empty NO_COLOR asks for nothing.
-      {"xterm-256color", "C.UTF-8", "", Colours::k16, true, "\x1bOP"},
-  };
-  for (const Terminal& t : kTerminals) {
-    SCOPED_TRACE(Describe(t));
-    PtySession s(Options(t));
-    ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
-    // The status line's "F1" is light red on blue, its "[" grey on blue.
-    const TerminalCell f1 = s.screen().At(25, 11);
-    const TerminalCell bracket = s.screen().At(25, 10);
-    ASSERT_EQ(f1.ch, U'F');
-    switch (t.colours) {
-      case Colours::k16:
-        EXPECT_EQ(f1.fg, 9);
-        EXPECT_EQ(f1.bg, 4);
-        EXPECT_FALSE(f1.bold);
-        break;
-      case Colours::k8:
-        EXPECT_EQ(f1.fg, 1);
-        EXPECT_EQ(f1.bg, 4);
-        EXPECT_TRUE(f1.bold);
-        break;
-      case Colours::kNone:
-        // Bold for the bright key, reverse video for the bar, and not one
-        // colour escape in the whole output.
-        EXPECT_TRUE(f1.bold);
-        EXPECT_TRUE(f1.reverse);
-        EXPECT_FALSE(bracket.bold);
-        EXPECT_TRUE(bracket.reverse);
-        for (const std::vector<int>& sgr : SgrParameters(s.output())) {
-          for (int p : sgr) ASSERT_FALSE(IsColourParameter(p)) << "SGR parameter " << p;
-        }
-        break;
-    }
-    // The banner's block frame: its own glyph in UTF-8, else the terminal's
-    // line-drawing block or an ASCII stand-in, and then no byte beyond ASCII
-    // reaches the terminal.
-    if (t.utf8) {
-      EXPECT_EQ(s.screen().At(11, 20).ch, U'█');
-    } else {
-      EXPECT_LT(s.screen().At(11, 20).ch, 0x80u);
-    }
-    // F1 as this terminal sends it opens the menu help, whose frame comes
-    // from the line-drawing set where there is no UTF-8.
-    s.Send(t.f1);
-    ASSERT_TRUE(s.WaitForText("Menu Help")) << s.screen().RowText(4);
-    EXPECT_EQ(s.screen().At(3, 2).ch, U'┌');
-    EXPECT_EQ(s.screen().At(3, 5).ch, U'─');
-    if (!t.utf8) {
-      for (char ch : s.output()) ASSERT_LT(static_cast<unsigned char>(ch), 0x80);
-    }
-    s.Send("\x1b");
-    ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("Menu Help"); }));
-    ExpectEscLeavesCleanly(s);
+// Each terminal in its own test, so that ctest runs them side by side.
+struct EachTerminalE2eTest : TerminalConventionsE2eTest, ::testing::WithParamInterface<Terminal> {};
+
+void PrintTo(const Terminal& t, std::ostream* os) { *os << Describe(t); }
+
+TEST_P(EachTerminalE2eTest, GetsItsColoursGlyphsAndKeys) {
+  const Terminal& t = GetParam();
+  PtySession s(Options(t));
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << s.output();
+  // The status line's "F1" is light red on blue, its "[" grey on blue.
+  const TerminalCell f1 = s.screen().At(25, 11);
+  const TerminalCell bracket = s.screen().At(25, 10);
+  ASSERT_EQ(f1.ch, U'F');
+  switch (t.colours) {
+    case Colours::k16:
+      EXPECT_EQ(f1.fg, 9);
+      EXPECT_EQ(f1.bg, 4);
+      EXPECT_FALSE(f1.bold);
+      break;
+    case Colours::k8:
+      EXPECT_EQ(f1.fg, 1);
+      EXPECT_EQ(f1.bg, 4);
+      EXPECT_TRUE(f1.bold);
+      break;
+    case Colours::kNone:
+      // Bold for the bright key, reverse video for the bar, and not one
+      // colour escape in the whole output.
+      EXPECT_TRUE(f1.bold);
+      EXPECT_TRUE(f1.reverse);
+      EXPECT_FALSE(bracket.bold);
+      EXPECT_TRUE(bracket.reverse);
+      for (const std::vector<int>& sgr : SgrParameters(s.output())) {
+        for (int p : sgr) ASSERT_FALSE(IsColourParameter(p)) << "SGR parameter " << p;
+      }
+      break;
   }
+  // The banner's block frame: its own glyph in UTF-8, else the terminal's
+  // line-drawing block or an ASCII stand-in, and then no byte beyond ASCII
+  // reaches the terminal.
+  if (t.utf8) {
+    EXPECT_EQ(s.screen().At(11, 20).ch, U'█');
+  } else {
+    EXPECT_LT(s.screen().At(11, 20).ch, 0x80u);
+  }
+  // F1 as this terminal sends it opens the menu help, whose frame comes
+  // from the line-drawing set where there is no UTF-8.
+  s.Send(t.f1);
+  ASSERT_TRUE(s.WaitForText("Menu Help")) << s.screen().RowText(4);
+  EXPECT_EQ(s.screen().At(3, 2).ch, U'┌');
+  EXPECT_EQ(s.screen().At(3, 5).ch, U'─');
+  if (!t.utf8) {
+    for (char ch : s.output()) ASSERT_LT(static_cast<unsigned char>(ch), 0x80);
+  }
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor([&] { return !s.screen().Contains("Menu Help"); }));
+  ExpectEscLeavesCleanly(s);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalConventions, EachTerminalE2eTest,
+    ::testing::Values(kXterm,
+                      Terminal{"xterm-256color", "C", nullptr, Colours::k16, false, "\x1bOP"},
+                      Terminal{"tmux", "C.UTF-8", nullptr, Colours::k8, true, "\x1bOP"},
+                      Terminal{"tmux-256color", "en_US.UTF-8", nullptr, Colours::k16, true,
+                               "\x1bOP"},
+                      Terminal{"screen", "C.UTF-8", nullptr, Colours::k8, true, "\x1bOP"},
+                      Terminal{"screen-256color", "C", nullptr, Colours::k16, false, "\x1bOP"},
+                      Terminal{"linux", "C.UTF-8", nullptr, Colours::k8, true, "\x1b[[A"},
+                      Terminal{"linux", "C", nullptr, Colours::k8, false, "\x1b[[A"},
+                      Terminal{"vt100", "C", nullptr, Colours::kNone, false, "\x1bOP"},
+                      Terminal{"xterm-256color", "C.UTF-8", "1", Colours::kNone, true, "\x1bOP"},
+                      Terminal{"screen", "C", "yes", Colours::kNone, false, "\x1bOP"},
+                      // An empty NO_COLOR asks for nothing.
+                      Terminal{"xterm-256color", "C.UTF-8", "", Colours::k16, true, "\x1bOP"}),
+    [](const ::testing::TestParamInfo<Terminal>& param) {
+      std::string name;
+      for (char ch : Describe(param.param)) {
+        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+      }
+      return name + "_" + std::to_string(param.index);
+    });
 
 TEST_F(TerminalConventionsE2eTest, TheMouseWorksInXtermAndTmux) {
   for (const char* term : {"xterm-256color", "tmux", "tmux-256color", "screen"}) {

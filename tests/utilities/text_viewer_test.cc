@@ -10,11 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/core_session.h"
 #include "core/standard_actions.h"
 #include "platform/dos/dos_error.h"
 #include "platform/machine/cp437.h"
 #include "platform/machine/keys.h"
+#include "support/headless_program.h"
+#include "support/program_files.h"
 #include "system/clock.h"
 
 namespace lk::utilities {
