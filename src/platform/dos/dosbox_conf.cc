@@ -66,6 +66,37 @@ std::optional<char> DriveLetter(std::string_view word) {
   return letter;
 }
 
+// The type of "-t TYPE" into the mount; why the line cannot be followed, or
+// "" when it can.
+std::string TakeMountType(Mount& m, const std::string& type_word) {
+  const std::string type = AsciiLower(type_word);
+  if (type == "cdrom") {
+    m.read_only = true;  // a CD-ROM refuses writes
+  } else if (type == "overlay") {
+    m.overlay = true;
+    return "overlay mounts cannot be followed; map the drive with LANTKIT_DRIVES";
+  } else if (type != "dir" && type != "floppy") {
+    return "unknown mount type " + type_word;
+  }
+  return "";
+}
+
+// An option at words[i] that the drive map has no use for, stepping `i` over
+// its value; why the line cannot be followed, or "" when it can.
+std::string SkipIgnoredOption(const std::vector<std::string>& words, std::size_t& i) {
+  const std::string& word = words[i];
+  const std::string option = AsciiLower(word);
+  const IgnoredOption* known = nullptr;
+  for (const IgnoredOption& o : kIgnoredOptions) {
+    if (o.name == option) known = &o;
+  }
+  if (known == nullptr) return "unknown mount option " + word;
+  if (!known->takes_value) return "";
+  if (i + 1 >= words.size()) return word + " without a value";
+  ++i;
+  return "";
+}
+
 // What a mount line asks for. The whole line is read before its first
 // problem is taken, so that a refused line still names its drive.
 Mount ParseMount(const std::vector<std::string>& words) {
@@ -89,15 +120,8 @@ Mount ParseMount(const std::vector<std::string>& words) {
         refuse("-t without a type");
         continue;
       }
-      const std::string type = AsciiLower(words[++i]);
-      if (type == "cdrom") {
-        m.read_only = true;  // a CD-ROM refuses writes
-      } else if (type == "overlay") {
-        m.overlay = true;
-        refuse("overlay mounts cannot be followed; map the drive with LANTKIT_DRIVES");
-      } else if (type != "dir" && type != "floppy") {
-        refuse("unknown mount type " + words[i]);
-      }
+      const std::string why = TakeMountType(m, words[++i]);
+      if (!why.empty()) refuse(why);
     } else if (option == "-u") {
       unmount = true;
     } else if (option == "-ro") {
@@ -107,17 +131,8 @@ Mount ParseMount(const std::vector<std::string>& words) {
     } else if (option == "-cd" || option == "-h" || option == "-?") {
       return Mount{};  // a listing or help: it maps nothing
     } else {
-      const IgnoredOption* known = nullptr;
-      for (const IgnoredOption& o : kIgnoredOptions) {
-        if (o.name == option) known = &o;
-      }
-      if (known == nullptr) {
-        refuse("unknown mount option " + word);
-      } else if (known->takes_value && !has_next) {
-        refuse(word + " without a value");
-      } else if (known->takes_value) {
-        ++i;
-      }
+      const std::string why = SkipIgnoredOption(words, i);
+      if (!why.empty()) refuse(why);
     }
   }
   if (places.empty() && problem.empty()) return Mount{};  // "mount" alone lists the drives
