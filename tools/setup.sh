@@ -57,7 +57,10 @@ lk_build() {
 lk_tidy() {
   local dir=$1
   echo "clang-tidy: checking src/" >&2
-  run-clang-tidy -p "$dir" -quiet -j "$(nproc)" "$LK_ROOT/src/" >"$dir/clang-tidy.log" 2>&1 || {
+  # The compile commands are g++'s, whose own warning options clang does not
+  # know; under -Werror that would be an error of every file.
+  run-clang-tidy -p "$dir" -quiet -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option \
+    "$LK_ROOT/src/" >"$dir/clang-tidy.log" 2>&1 || {
     grep -E 'warning:|error:' "$dir/clang-tidy.log" >&2
     echo "clang-tidy found problems (full log: $dir/clang-tidy.log)" >&2
     return 1
