@@ -19,15 +19,15 @@ struct DriveSetupTest : ::testing::Test {
     t.MakeFolder("other");
     t.Write("dosbox.conf", "[autoexec]\nmount c \"" + t.PathOf("bbs") + "\"\n");
   }
-  std::variant<DriveSetup, std::string> SetUp(const std::string& variable,
-                                              std::optional<std::string> conf,
-                                              const std::string& lantkit = "") {
+  std::variant<DriveSetup, std::string> SetUpWith(const std::string& variable,
+                                                  std::optional<std::string> conf,
+                                                  const std::string& lantkit = "") {
     return SetUpDrives({variable, std::move(conf), "/nowhere", t.PathOf("other"), lantkit});
   }
   // The host folder of C:, or "!" and the problem.
   std::string DriveC(const std::string& variable, std::optional<std::string> conf,
                      const std::string& lantkit = "") {
-    auto setup = SetUp(variable, std::move(conf), lantkit);
+    auto setup = SetUpWith(variable, std::move(conf), lantkit);
     if (auto* problem = std::get_if<std::string>(&setup)) return "!" + *problem;
     return std::get<DriveSetup>(setup).map.Root('C');
   }
@@ -101,7 +101,7 @@ TEST_F(DriveSetupTest, ARefusedDriveStopsTheStartOnlyWhenItHoldsTheHome) {
       "host; copy the files into a folder, or map the drive with LANTKIT_DRIVES; drive D: "
       "is left unmapped";
   for (const char* lantkit : {"", "C:\\LK", "c:\\lk;NS", "\\LK"}) {
-    auto setup = SetUp("", conf, lantkit);
+    auto setup = SetUpWith("", conf, lantkit);
     ASSERT_TRUE(std::holds_alternative<DriveSetup>(setup))
         << lantkit << ": " << std::get<std::string>(setup);
     const DriveSetup& s = std::get<DriveSetup>(setup);
