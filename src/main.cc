@@ -25,19 +25,15 @@
 #include "core/standard_actions.h"
 #include "core/startup.h"
 #include "core/syntax_screen.h"
-#include "platform/dos/child_programs.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/drive_setup.h"
-#include "platform/dos/environment.h"
 #include "platform/dos/host_options.h"
 #include "platform/dos/host_settings.h"
 #include "platform/dos/install_paths.h"
-#include "platform/dos/probes.h"
 #include "platform/terminal/platform_main.h"
 #include "platform/terminal/process_start.h"
-#include "platform/toolkit/toolkit.h"
 
 namespace {
 
