@@ -12,6 +12,8 @@ in the same run, side by side or interleaved, and prints table rows
   screens SECONDS      idle CPU, wake-ups and bytes on every waiting screen
   saver_step SECONDS   bytes the running saver sends per step
   typeahead            64 KB of pasted keys to the screen the last one opens
+  viewer_big GIB       the viewer's first page and End on a file of GIB GiB,
+                       against less and less +G; its memory on a larger one
 
 Environment: LANTKIT_BIN (the program), NCURSES_CLOCK (the reference clock),
 BENCH_TMP (a scratch folder).
@@ -601,6 +603,213 @@ def typeahead():
     row("type-ahead: 64 KB of pasted keys, last byte to the screen F1 then opens (ms)",
         f"{took:.1f}" if shown else "no screen", "-", "-", "< 1000",
         "met" if shown and took < 1000 else "NOT MET")
+VIEW_FILE = os.path.join(os.path.dirname(BIN), "lk_view_file")
+# Written whole into cells that held other characters, so that a terminal
+# program that sends only changed cells sends them in one piece.
+BIG_FIRST_PAGE = b"@@@@@@@@=first=page=@@@@"
+BIG_LAST_LINE = b"########=last=line=#####"
+
+
+def big_text_file(path, size):
+    """A log of numbered lines, about `size` bytes: line 19 and the last line
+    carry the markers the measurements wait for."""
+    if os.path.exists(path) and os.path.getsize(path) >= size:
+        return path
+    line = b" caller log line of text, node 1, 2026-12-31 23:59:59\n"
+    chunk = []
+    with open(path, "wb") as f:
+        n = 0
+        written = 0
+        while written < size:
+            n += 1
+            text = BIG_FIRST_PAGE + b"\n" if n == 19 else (b"%08d" % n) + line
+            chunk.append(text)
+            written += len(text)
+            if len(chunk) >= 65536:
+                f.write(b"".join(chunk))
+                chunk = []
+        chunk.append(BIG_LAST_LINE + b"\n")
+        f.write(b"".join(chunk))
+    return path
+
+
+def sparse_text_file(path, size):
+    """`size` bytes of which only the first and last megabytes are text: a
+    file of any length without writing it all (the hole reads as NULs)."""
+    head = b"".join((b"%08d caller log line of text\n" % n) for n in range(1, 40000))
+    tail = b"".join((b"%08d caller log line of text\n" % n) for n in range(1, 40000))
+    with open(path, "wb") as f:
+        f.write(head)
+        f.truncate(size - len(tail) - len(BIG_LAST_LINE) - 1)
+        f.seek(0, os.SEEK_END)
+        f.write(tail + BIG_LAST_LINE + b"\n")
+    return path
+
+
+class Cells:
+    """The characters of an 80 x 25 screen as a program that moves the cursor
+    and writes only the cells that changed draws them: what it shows at a
+    moment, where its raw output may hold a line only in pieces."""
+
+    def __init__(self, rows=25, cols=80):
+        self.rows, self.cols = rows, cols
+        self.clear()
+        self.row = self.col = 0
+        self.pending = b""
+
+    def clear(self):
+        self.cells = [[" "] * self.cols for _ in range(self.rows)]
+
+    def feed(self, data):
+        data = self.pending + data
+        self.pending = b""
+        i, n = 0, len(data)
+        while i < n:
+            b = data[i]
+            if b == 0x1B:
+                if i + 1 >= n:
+                    break
+                if data[i + 1] == ord("["):
+                    j = i + 2
+                    while j < n and not 0x40 <= data[j] <= 0x7E:
+                        j += 1
+                    if j >= n:
+                        break
+                    params = data[i + 2:j].decode("ascii", "replace")
+                    final = chr(data[j])
+                    if final == "H":
+                        numbers = [int(x) if x.isdigit() else 1 for x in (params.split(";") + ["1"])[:2]]
+                        self.row, self.col = numbers[0] - 1, numbers[1] - 1
+                    elif final == "J" and params == "2":
+                        self.clear()
+                    i = j + 1
+                elif data[i + 1] in b"()":
+                    if i + 2 >= n:
+                        break
+                    i += 3
+                else:
+                    i += 2
+                continue
+            if b == 0x0D:
+                self.col = 0
+            elif b == 0x0A:
+                self.row += 1
+            if b < 0x20:
+                i += 1
+                continue
+            length = 1 if b < 0x80 else 2 if b < 0xE0 else 3 if b < 0xF0 else 4
+            if i + length > n:
+                break
+            if 0 <= self.row < self.rows and 0 <= self.col < self.cols:
+                self.cells[self.row][self.col] = data[i:i + length].decode("utf-8", "replace")
+            self.col += 1
+            i += length
+        self.pending = data[i:]
+
+    def text(self):
+        return "\n".join("".join(r) for r in self.cells)
+
+
+def wait_for(session, marker, timeout=60.0, cells=None):
+    """Reads until `marker` is in the output, or on the screen when `cells`
+    follows it; the time it came, or None."""
+    seen = b""
+    wanted = marker.decode("utf-8")
+    end = time.monotonic() + timeout
+    while session.alive and time.monotonic() < end:
+        ready, _, _ = select.select([session.fd], [], [], 0.05)
+        if not ready:
+            continue
+        try:
+            data = os.read(session.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            session.alive = False
+            break
+        at = time.monotonic()
+        session.take(data, at)
+        if cells is not None:
+            cells.feed(data)
+            if wanted in cells.text():
+                return at
+            continue
+        seen = (seen + data)[-4096:]
+        if marker in seen:
+            return at
+    return None
+
+
+def viewer_on(drive, dos_name):
+    env = dict(TERM_ENV, LANTKIT_DRIVES="C=" + drive, LANTKIT="C:\\LK")
+    return Session([VIEW_FILE, dos_name], env, cwd=drive)
+
+
+def less_at(path, end=False):
+    env = dict(TERM_ENV, LESSHISTFILE="-", LESS="")
+    return Session(["less"] + (["+G"] if end else []) + [path], env)
+
+
+def viewer_big(gib, runs=5):
+    drive = lantkit_home("viewer-big", 0)
+    path = big_text_file(os.path.join(drive, "BIG.TXT"), int(gib * (1 << 30)))
+    with open(path, "rb") as f:  # a warm page cache for both sides
+        while f.read(1 << 24):
+            pass
+    size = os.path.getsize(path) / (1 << 30)
+    first = {"ours": [], "less": []}
+    last = {"ours": [], "less": []}
+    for _ in range(runs):
+        v = viewer_on(drive, "C:\\BIG.TXT")
+        screen = Cells()
+        shown = wait_for(v, BIG_FIRST_PAGE, cells=screen)
+        if shown is None:
+            v.stop()
+            sys.exit("the viewer showed no first page")
+        first["ours"].append((shown - v.started) * 1000)
+        v.send(END)
+        done = wait_for(v, BIG_LAST_LINE, cells=screen)
+        last["ours"].append((done - v.started) * 1000 if done else float("inf"))
+        v.stop()
+        l = less_at(path)
+        shown = wait_for(l, BIG_FIRST_PAGE)
+        first["less"].append((shown - l.started) * 1000)
+        l.stop()
+        l = less_at(path, end=True)
+        done = wait_for(l, BIG_LAST_LINE)
+        last["less"].append((done - l.started) * 1000)
+        l.stop()
+    for figure, table, reference in (("first page", first, "less"),
+                                     ("End (start, first page, End)", last, "less +G")):
+        ours, theirs = statistics.median(table["ours"]), statistics.median(table["less"])
+        verdict = "met" if ours <= 2 * theirs else (
+            f"NOT MET: {ours:.1f} ms against {theirs:.1f} ms")
+        row(f"viewer {figure}, {size:.1f} GiB file (median ms of {runs})", f"{ours:.1f}",
+            f"{theirs:.1f} ({reference})", ratio_text(ours, theirs), "<= 2x", verdict)
+    os.remove(path)
+
+    huge_gib = float(os.environ.get("BENCH_HUGE_GIB", "10"))
+    huge = sparse_text_file(os.path.join(drive, "HUGE.TXT"), int(huge_gib * (1 << 30)))
+    v = viewer_on(drive, "C:\\HUGE.TXT")
+    screen = Cells()
+    wait_for(v, b"Line 1 of", cells=screen)
+    v.send(END)
+    wait_for(v, BIG_LAST_LINE, cells=screen)
+    # The pass reads on between keys; its end shows as a count without "+".
+    counted = wait_for(v, b" of 79999 ", timeout=300, cells=screen)
+    v.send(b"g")
+    v.settle(0.3)
+    ours_kib = v.status("VmHWM")
+    v.stop()
+    l = less_at(huge, end=True)
+    wait_for(l, BIG_LAST_LINE)
+    less_kib = l.status("VmHWM")
+    l.stop()
+    os.remove(huge)
+    row(f"viewer peak memory, {huge_gib:.0f} GiB file read to its end (MiB)",
+        f"{ours_kib / 1024:.1f}" if counted else "pass unfinished",
+        f"{less_kib / 1024:.1f} (less +G)", ratio_text(ours_kib, less_kib), "< 8 MiB",
+        "met" if counted and ours_kib < 8 * 1024 else "NOT MET")
 
 
 def main():
@@ -619,6 +828,8 @@ def main():
         saver_step(float(sys.argv[2]))
     elif command == "typeahead":
         typeahead()
+    elif command == "viewer_big":
+        viewer_big(float(sys.argv[2]))
     else:
         sys.exit(f"unknown measurement {command}")
 

@@ -91,7 +91,10 @@ struct View {
   LineIndex index;
   std::int64_t top = 0;                  // where the top line starts
   std::optional<std::int64_t> top_line;  // its number, once known
-  std::vector<std::int64_t> page;        // the starts of the lines shown, and of the one after
+  // How many lines follow it to the end, when it was reached from the end:
+  // its number once the count is known, without counting through the file.
+  std::optional<std::int64_t> top_back;
+  std::vector<std::int64_t> page;  // the starts of the lines shown, and of the one after
   // Wider than the other counts: Right has no upper bound.
   std::int64_t left = 1;
   int height = 0;
@@ -171,9 +174,11 @@ std::int64_t PageEnd(const View& v, std::size_t row) {
 
 // Moves the top to the line starting at `start`, whose number is `line`
 // when known, and finds the lines of the page.
-void SetTop(core::Program& p, View& v, std::int64_t start, std::optional<std::int64_t> line) {
+void SetTop(core::Program& p, View& v, std::int64_t start, std::optional<std::int64_t> line,
+            std::optional<std::int64_t> back = std::nullopt) {
   v.top = start;
   v.top_line = line;
+  v.top_back = back;
   v.page.clear();
   if (v.Empty()) return;
   v.page.push_back(start);
@@ -185,6 +190,11 @@ void SetTop(core::Program& p, View& v, std::int64_t start, std::optional<std::in
 std::optional<std::int64_t> Shifted(std::optional<std::int64_t> line, std::int64_t by) {
   if (!line) return std::nullopt;
   return *line + by;
+}
+
+// The top moved `by` lines down (up when negative) to the line at `start`.
+void MoveTop(core::Program& p, View& v, std::int64_t start, std::int64_t by) {
+  SetTop(p, v, start, Shifted(v.top_line, by), Shifted(v.top_back, -by));
 }
 
 // The text of the window row that shows the line from `begin` to `limit`
@@ -228,6 +238,7 @@ void DrawPage(core::Program& p, const View& v) {
 }
 
 void DrawStatus(core::Program& p, View& v) {
+  if (!v.top_line && v.top_back && v.index.Complete()) v.top_line = v.index.lines - *v.top_back;
   if (!v.top_line && !v.Empty() && (v.top < v.index.scanned || v.index.Complete())) {
     v.top_line = LineNumberAt(p.files, kViewerChannel, v.index, v.top);
   }
@@ -315,14 +326,14 @@ Input NextInput(core::Program& p, View& v) {
 bool LineUp(core::Program& p, View& v) {
   const std::vector<std::int64_t> before = StartsBefore(p.files, kViewerChannel, v.index, v.top, 1);
   if (before.empty()) return false;
-  SetTop(p, v, before[0], Shifted(v.top_line, -1));
+  MoveTop(p, v, before[0], -1);
   return true;
 }
 
 // Unless the last line already stands in the bottom row or above.
 bool LineDown(core::Program& p, View& v) {
   if (v.page.size() <= static_cast<std::size_t>(v.height)) return false;
-  SetTop(p, v, v.page[1], Shifted(v.top_line, 1));
+  MoveTop(p, v, v.page[1], 1);
   return true;
 }
 
@@ -335,13 +346,14 @@ void GoToEnd(core::Program& p, View& v) {
       StartsBefore(p.files, kViewerChannel, v.index, last, static_cast<std::size_t>(v.height - 1));
   std::optional<std::int64_t> line;
   if (v.index.Complete()) line = v.index.lines - static_cast<std::int64_t>(before.size());
-  SetTop(p, v, before.empty() ? last : before.back(), line);
+  SetTop(p, v, before.empty() ? last : before.back(), line,
+         static_cast<std::int64_t>(before.size()));
 }
 
 void PageDown(core::Program& p, View& v) {
   const auto rows = static_cast<std::size_t>(v.height);
   if (v.page.size() > rows) {
-    SetTop(p, v, v.page[rows], Shifted(v.top_line, v.height));
+    MoveTop(p, v, v.page[rows], v.height);
   } else {
     GoToEnd(p, v);
   }
@@ -351,7 +363,7 @@ void PageUp(core::Program& p, View& v) {
   const std::vector<std::int64_t> before =
       StartsBefore(p.files, kViewerChannel, v.index, v.top, static_cast<std::size_t>(v.height));
   if (before.empty()) return;
-  SetTop(p, v, before.back(), Shifted(v.top_line, -static_cast<std::int64_t>(before.size())));
+  MoveTop(p, v, before.back(), -static_cast<std::int64_t>(before.size()));
 }
 
 // Moves the view for one extended key (arrows, PgUp, PgDn, Home, End); true

@@ -674,6 +674,47 @@ TEST(TextViewerLongFileTest, EndReadsBackwardsAndTheLineNumberFollowsThePass) {
   EXPECT_EQ(Status(settled, last_top, kLongFileLines), StatusText(last_top, kLongFileLines));
 }
 
+// Moves made from the end before the count is known: once the pass has
+// counted the lines, the status numbers the top line from the end.
+TEST(TextViewerLongFileTest, MovesFromTheEndAreNumberedOnceCounted) {
+  const int last_top = kLongFileLines - kPageRows + 1;
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    int top;
+  };
+  const Case cases[] = {
+      {"Up twice", {kEnd, kUp, kUp}, last_top - 2},
+      {"PgUp", {kEnd, kPgUp}, last_top - kPageRows},
+      {"PgUp twice and Down", {kEnd, kPgUp, kPgUp, kDown}, last_top - 2 * kPageRows + 1},
+      {"b and Space", {kEnd, std::string("b"), std::string(" ")}, last_top},
+      {"Up four times", {kEnd, kUp, kUp, kUp, kUp}, last_top - 4},
+  };
+  const std::vector<std::string> lines = NumberedLines(kLongFileLines);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerSession s;
+    s.c.Write("LONG.TXT", Joined(lines, "\r\n", "\r\n"));
+    for (const std::string& k : c.keys) s.host.Key(k);
+    s.host.KeyAt(1, "x");
+    s.host.KeyAt(2, kEsc);
+    s.host.RecordFrames();
+    ViewTextFile(s.p, "C:\\LONG.TXT");
+    bool before_the_count = false;
+    for (const auto& frame : s.host.frames()) {
+      const platform::Screen f = ScreenOf(frame.cells);
+      if (PageRows(f) == ExpectedRows(lines, c.top, 1) &&
+          f.Text(kStatusRow, 4, 11) == " Line ? of ") {
+        before_the_count = true;
+      }
+    }
+    EXPECT_TRUE(before_the_count);
+    const platform::Screen settled = s.Shot(s.host.shots.size() - 1);
+    EXPECT_EQ(PageRows(settled), ExpectedRows(lines, c.top, 1));
+    EXPECT_EQ(Status(settled, c.top, kLongFileLines), StatusText(c.top, kLongFileLines));
+  }
+}
+
 TEST(TextViewerLongFileTest, KeysBeforeTheCountKeepTheirLineNumbers) {
   ViewerSession s;
   const std::vector<std::string> lines = NumberedLines(kLongFileLines);
