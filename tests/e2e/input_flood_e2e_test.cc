@@ -117,14 +117,25 @@ class InputFloodE2eTest : public ::testing::Test {
     return s.screen().RowText(25).find("[ESC] Exit") != std::string::npos &&
            s.screen().RowText(1).find("Applications") != std::string::npos;
   }
-  // Sends the paste in pieces, reading the program's output in between so
-  // that neither side blocks the other.
-  static void Paste(PtySession& s, const std::string& bytes) {
-    for (std::size_t at = 0; at < bytes.size(); at += 4096) {
-      s.Send(std::string_view(bytes).substr(at, 4096));
-      s.WaitFor([] { return false; }, 0.002);
+  // Sends the paste in pieces, each once the program has read the one before,
+  // so that every piece arrives in a read of its own; the program's output is
+  // read meanwhile, so that neither side blocks the other. Whether the
+  // program took the whole paste.
+  static bool Paste(PtySession& s, const std::string& bytes) {
+    const long long before = ReadBytes(s.pid());
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+      const std::string_view piece = std::string_view(bytes).substr(at, kPiece);
+      s.Send(piece);
+      const long long taken = before + static_cast<long long>(at + piece.size());
+      for (int polls = 0; ReadBytes(s.pid()) < taken; ++polls) {
+        if (polls == kPollsPerPiece) return false;
+        s.WaitFor([] { return false; }, 0.0005);
+      }
     }
+    return true;
   }
+  static constexpr std::size_t kPiece = 4096;
+  static constexpr int kPollsPerPiece = 20000;  // a generous bound: a program that stops reading
   // Idle: while the clock's seconds move on twice, well under a second of CPU.
   static void ExpectIdle(PtySession& s) {
     const auto seconds = [&] { return s.screen().RowText(1).substr(75, 2); };
@@ -149,7 +160,7 @@ TEST_F(InputFloodE2eTest, AMegabytePastedIntoTheMainScreen) {
   PtySession s(Run());
   ASSERT_TRUE(s.WaitFor([&] { return MainScreen(s); })) << s.output();
   const long rss_before = StatusKb(s.pid(), "VmRSS");
-  Paste(s, Flood(1 << 20, 1));
+  ASSERT_TRUE(Paste(s, Flood(1 << 20, 1)));
   const long rss_after = StatusKb(s.pid(), "VmRSS");
   EXPECT_LT(rss_after - rss_before, kMemoryBoundKb) << rss_before << " -> " << rss_after;
   ExpectIdle(s);
@@ -166,7 +177,7 @@ TEST_F(InputFloodE2eTest, AMegabytePastedIntoADialog) {
   PtySession s(Run());
   ASSERT_TRUE(s.WaitForText("Continue")) << s.output();
   const long rss_before = StatusKb(s.pid(), "VmRSS");
-  Paste(s, Flood(1 << 20, 2));
+  ASSERT_TRUE(Paste(s, Flood(1 << 20, 2)));
   EXPECT_LT(StatusKb(s.pid(), "VmRSS") - rss_before, kMemoryBoundKb);
   EXPECT_TRUE(s.screen().Contains("Continue"));
   s.Send("\x1b");  // "Quit": the exit screen ends the program
@@ -194,15 +205,11 @@ TEST_F(InputFloodE2eTest, AMegabytePastedIntoTheViewer) {
     paste += text;
     paste += static_cast<char>(0x80 + rng() % 0x40);
   }
-  const long long read_before = ReadBytes(s.pid());
-  Paste(s, paste);
-  EXPECT_LT(StatusKb(s.pid(), "VmRSS") - rss_before, kMemoryBoundKb);
   // End goes only once the paste is taken: a key sequence that a read of the
   // terminal splits is not put together again when the reader comes back
   // after the Esc time.
-  ASSERT_TRUE(s.WaitFor(
-      [&] { return ReadBytes(s.pid()) - read_before >= static_cast<long long>(paste.size()); },
-      90));
+  ASSERT_TRUE(Paste(s, paste));
+  EXPECT_LT(StatusKb(s.pid(), "VmRSS") - rss_before, kMemoryBoundKb);
   s.Send("\x1b[F");  // End: the last page
   ASSERT_TRUE(s.WaitForText(" Line 982 of 1000 ")) << s.screen().RowText(23);
   s.Send("\x1b");  // leaves the viewer; then any key ends the driver
