@@ -45,7 +45,8 @@ constexpr std::array<int, 3> kFirstRunPrompts = {kEditorPrompt, kViewerPrompt, k
 constexpr std::array<int, 7> kFirstRunToggles = {1, 2, 3, 4, 9, 10, 11};
 
 // Opening the node file read-only creates an empty one, so the node setup
-// finds a file to count.
+// finds a file to count. Only once the options file is valid or the sysop
+// has agreed to build it.
 void TouchNodeFile(core::Program& p) {
   p.errors.ErrorFileKind = errors::kNodeFile;
   errors::OpenGuarded(p, kStartupNodeChannel, HomePath(p, kNodeFileName),
@@ -103,15 +104,16 @@ void RunFirstRunDialogs(core::Program& p) {
 }
 
 // A missing or foreign file: built anew once the sysop chooses "Continue".
-// The question comes first, so "Quit" leaves whatever file is there as it
-// was (another version's options, a file the sysop means to keep). The
-// record written is the held one with the tag set, read again after the
-// delete: all zero bytes, or the old bytes where the delete failed.
-void FirstRun(core::Program& p) {
+// The question comes first, so "Quit" leaves the folder as it was: no file
+// made, and whatever file is there untouched (another version's options, a
+// file the sysop means to keep). The record written is the held one with
+// the tag set, read again after the delete: all zero bytes, or the old
+// bytes where the delete failed.
+void FirstRun(core::Program& p, bool file_there) {
   core::AlertBeep(p);
   // A full-length file with another tag is told apart from a missing one.
-  const bool file_was_short =
-      p.files.Length(kOptionsChannel) < static_cast<std::int64_t>(kOptionsRecordSize);
+  const bool file_was_short = !file_there || p.files.Length(kOptionsChannel) <
+                                                 static_cast<std::int64_t>(kOptionsRecordSize);
   p.files.Close(kOptionsChannel);
   if (!AskFirstRun(p, file_was_short)) {
     p.files.CloseAll();
@@ -127,23 +129,24 @@ void FirstRun(core::Program& p) {
   core::KillIfExists(p, OptionsPath(p), not_deleted);
   OpenOptions(p, Access::kReadWrite);
   ReadHeldOptions(p);
+  TouchNodeFile(p);
   RunFirstRunDialogs(p);
 }
 
 void CheckOptionsFileBody(core::Program& p) {
   LoadOptions(p);
-  TouchNodeFile(p);
   // The first-run beep must sound even where the stored setting is off; the
   // next load sets it from the file again.
   p.SoundOn = true;
   // Read-only to look: a valid file that the sysop protected, or one on a
   // read-only drive, passes at once. Only a rebuild opens it for writing.
-  OpenOptions(p, Access::kRead);
-  ReadHeldOptions(p);
-  if (!ValidFile(p)) {
-    FirstRun(p);
+  const bool there = OpenOptionsIfExists(p, Access::kRead);
+  if (there) ReadHeldOptions(p);
+  if (!there || !ValidFile(p)) {
+    FirstRun(p, there);
     return;
   }
+  TouchNodeFile(p);
   if (p.Options.SaverMinutes < 1) p.Options.SaverMinutes = kDefaultSaverMinutes;
   p.files.CloseAll();
 }

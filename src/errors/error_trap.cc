@@ -336,4 +336,16 @@ void OpenGuarded(core::Program& p, int channel, std::string_view dos_name, platf
   }
 }
 
+bool OpenGuardedIfExists(core::Program& p, int channel, std::string_view dos_name,
+                         platform::OpenMode mode, platform::Access access, int record_length) {
+  for (;;) {
+    try {
+      return p.files.OpenIfExists(channel, dos_name, mode, access, record_length);
+    } catch (const platform::DosError& e) {
+      if (e.code() != platform::dos_code::kPermissionDenied) throw;
+      ErrorTrap(p, p.errors.active, e.code());
+    }
+  }
+}
+
 }  // namespace lk::errors

@@ -114,5 +114,8 @@ decltype(auto) UnderTrap(core::Program& p, TrapInstance instance, F&& operation)
 // Other failures go on to the caller.
 void OpenGuarded(core::Program& p, int channel, std::string_view dos_name, platform::OpenMode mode,
                  platform::Access access, int record_length = 128);
+// The same for DosFiles::OpenIfExists: false when there is no such file.
+bool OpenGuardedIfExists(core::Program& p, int channel, std::string_view dos_name,
+                         platform::OpenMode mode, platform::Access access, int record_length = 128);
 
 }  // namespace lk::errors

@@ -33,6 +33,12 @@ void OpenOptions(core::Program& p, platform::Access access) {
   errors::OpenGuarded(p, kOptionsChannel, OptionsPath(p), platform::OpenMode::kBinary, access);
 }
 
+bool OpenOptionsIfExists(core::Program& p, platform::Access access) {
+  p.errors.ErrorFileKind = errors::kOptionsFile;
+  return errors::OpenGuardedIfExists(p, kOptionsChannel, OptionsPath(p),
+                                     platform::OpenMode::kBinary, access);
+}
+
 void ReadHeldOptions(core::Program& p) {
   p.files.Seek(kOptionsChannel, 0);
   p.Options = DecodeOptions(p.files.Read(kOptionsChannel, kOptionsRecordSize));
@@ -41,8 +47,11 @@ void ReadHeldOptions(core::Program& p) {
 OptionFlags LoadOptions(core::Program& p) {
   FindHome(p);
   p.files.Close(kOptionsChannel);
-  OpenOptions(p, platform::Access::kRead);
-  ReadHeldOptions(p);
+  if (OpenOptionsIfExists(p, platform::Access::kRead)) {
+    ReadHeldOptions(p);
+  } else {
+    p.Options = DecodeOptions(std::string(kOptionsRecordSize, '\0'));
+  }
   OptionFlags flags;
   for (int n = 1; n <= kOptionFlagCount; ++n) {
     flags.set[static_cast<std::size_t>(n - 1)] = OptionFlagSet(p.Options, n);

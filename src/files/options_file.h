@@ -34,8 +34,9 @@ struct OptionFlags {
 };
 
 // Finds the program home, then replaces the held record and the program-wide
-// MemoryDisplay, SoundOn and VantroStampLog from the file. A missing file is
-// created empty; bytes a short file lacks read as zero.
+// MemoryDisplay, SoundOn and VantroStampLog from the file. A missing file
+// stays missing and reads as zeros, as do the bytes a short file lacks: only
+// a save creates the file.
 OptionFlags LoadOptions(core::Program& p);
 
 // Writes the held record as the whole file, in one write.
@@ -59,6 +60,8 @@ std::string OptionsPath(const core::Program& p);
 // the file kind first, as every open of it does. Binary opens create a
 // missing file.
 void OpenOptions(core::Program& p, platform::Access access);
+// The same without creating it: false when there is no options file.
+bool OpenOptionsIfExists(core::Program& p, platform::Access access);
 
 // Reads the record from the start of the open file into the held record.
 void ReadHeldOptions(core::Program& p);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "config/options_check.h"
 #include "core/core_session.h"
 #include "platform/machine/keys.h"
 
@@ -134,6 +141,54 @@ TEST(StartupTest, ClockFollowsTheOptions) {
   s.host.Key("\x1b");
   s.Run();
   EXPECT_FALSE(s.p.clock.installed);
+}
+
+// Every entry below `root` with its bytes ("/" for a folder).
+std::map<std::string, std::string> FolderImage(const std::filesystem::path& root) {
+  std::map<std::string, std::string> image;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string name = e.path().lexically_relative(root).string();
+    if (e.is_directory()) {
+      image[name] = "/";
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      image[name].assign(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return image;
+}
+
+// A home without a valid options file asks first; until the sysop chooses
+// Continue nothing is made or changed, whether the start was for the menus
+// or a command line given by mistake, answered by Quit, Esc or nobody.
+TEST(StartupTest, UntilTheFirstRunIsAgreedToTheFolderStaysAsItWas) {
+  const std::string foreign = "v1.1 " + testing::OptionsImage({}).substr(5);
+  const std::optional<std::string> homes[] = {std::nullopt, foreign, foreign.substr(0, 100)};
+  struct End {
+    std::string what;
+    std::vector<std::string> keys;  // none: no terminal
+    int code;
+  };
+  const End ends[] = {{"Quit", {"\t", "\r"}, 0},
+                      {"Esc", {"\x1b"}, 0},
+                      {"no terminal", {}, config::kFirstRunNeedsTerminalExitCode}};
+  for (const std::optional<std::string>& home : homes) {
+    for (const End& end : ends) {
+      for (const char* tail : {"", "-h"}) {
+        CoreSession s;
+        std::filesystem::remove(s.c.path() / "LK/Lantkit.opt");
+        if (home) s.c.Write("LK/Lantkit.opt", *home);
+        s.host.SetInteractive(!end.keys.empty());
+        for (const std::string& key : end.keys) s.host.Key(key);
+        const auto before = FolderImage(s.c.path());
+        const std::string what = (home ? std::to_string(home->size()) + "-byte file" : "no file") +
+                                 ", " + end.what + ", tail \"" + tail + "\"";
+        EXPECT_EQ(s.Run(tail), end.code) << what;
+        EXPECT_TRUE(s.Actions().empty()) << what;
+        EXPECT_EQ(FolderImage(s.c.path()), before) << what;
+      }
+    }
+  }
 }
 
 // A session that, like a pipe or cron, has no terminal.

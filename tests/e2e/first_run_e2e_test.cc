@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -149,6 +150,27 @@ TEST_F(FirstRunE2eTest, AFirstRunAnsweredByKeysWritesBothFilesAndTheStatusScreen
       [&] { return !s.screen().Contains("Configuration Information") && MainScreenShows(s); }));
   s.Send(kEsc);
   ExpectCleanExit(s);
+}
+
+// Quit on the first-run alert: the program ends cleanly and the home holds
+// what it held, no options or node file made.
+TEST_F(FirstRunE2eTest, QuitOnTheFirstRunAlertLeavesTheHomeAsItWas) {
+  const PtyOptions options = Options();
+  std::vector<std::string> before;
+  for (const auto& e : std::filesystem::directory_iterator(c.path() / "LK")) {
+    before.push_back(e.path().filename().string());
+  }
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitForText("< Continue >")) << s.output();
+  s.Send(std::string(kTab) + kEnter);
+  ExpectCleanExit(s);
+  std::vector<std::string> after;
+  for (const auto& e : std::filesystem::directory_iterator(c.path() / "LK")) {
+    after.push_back(e.path().filename().string());
+  }
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

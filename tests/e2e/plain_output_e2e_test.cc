@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -60,7 +61,21 @@ TEST_F(PlainOutputE2eTest, AFreshInstallationShowsTheFirstRunMessageAndQuits) {
   EXPECT_NE(run.output.find("Continue starts, Quit leaves."), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("needs a terminal for its first run"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("Good bye"), std::string::npos) << run.output;
-  EXPECT_EQ(std::filesystem::file_size(c.path() / "LK/LANTKIT.OPT"), 0u);
+  // Nothing was agreed to, so nothing was made.
+  EXPECT_FALSE(std::filesystem::exists(c.path() / "LK/LANTKIT.OPT"));
+  EXPECT_FALSE(std::filesystem::exists(c.path() / "LK/LANTKIT.CFG"));
+}
+
+// Run by mistake in a folder that is no home: it ends, and leaves the folder
+// empty.
+TEST_F(PlainOutputE2eTest, AHelpAskedForInAnyFolderLeavesItEmpty) {
+  testing::TempFolder any;
+  const std::string command = "cd '" + any.str() + "' && env -u LANTKIT -u LANTKIT_DRIVES '" +
+                              LK_BINARY_DIR + "/lantkit' -h </dev/null >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(any.path()));
 }
 
 TEST_F(PlainOutputE2eTest, TheSyntaxScreenComesOutAsPlainLines) {

@@ -17,13 +17,13 @@ using testing::ValidRecord;
 
 class OptionsFileTest : public testing::OptionsHomeTest {};
 
-TEST_F(OptionsFileTest, LoadingWithoutAFileCreatesAnEmptyOne) {
+// A load only looks: the file is made by a save, once the sysop has agreed.
+TEST_F(OptionsFileTest, LoadingWithoutAFileReadsZerosAndMakesNone) {
   h.p.SoundOn = true;
   const OptionFlags flags = LoadOptions(h.p);
   EXPECT_EQ(h.p.HomeDir, "C:\\LK\\");
   EXPECT_TRUE(h.p.NsOverride);
-  EXPECT_TRUE(h.c.Exists("LK/LANTKIT.OPT"));
-  EXPECT_EQ(Options(), "");
+  EXPECT_FALSE(h.c.Exists("LK/LANTKIT.OPT"));
   EXPECT_EQ(EncodeOptions(h.p.Options), std::string(kOptionsRecordSize, '\0'));
   for (bool set : flags.set) EXPECT_FALSE(set);
   EXPECT_FALSE(h.p.SoundOn);

@@ -126,6 +126,18 @@ DosFiles::~DosFiles() { CloseAll(); }
 
 void DosFiles::Open(int channel, std::string_view dos_name, OpenMode mode, Access access,
                     int record_length) {
+  OpenChannel(channel, dos_name, mode, access, record_length, true);
+}
+
+bool DosFiles::OpenIfExists(int channel, std::string_view dos_name, OpenMode mode, Access access,
+                            int record_length) {
+  // Only a name with no entry at all is missing; one that cannot be opened
+  // (a dangling link, gone since the lookup) fails as Open fails.
+  return OpenChannel(channel, dos_name, mode, access, record_length, false);
+}
+
+bool DosFiles::OpenChannel(int channel, std::string_view dos_name, OpenMode mode, Access access,
+                           int record_length, bool create_missing) {
   if (channel < 1 || channel > kMaxChannel) throw DosError(dos_code::kBadChannel, "channel");
   if (channels_[channel]) throw DosError(dos_code::kFileAlreadyOpen, "channel in use");
   if (mode == OpenMode::kRandom && (record_length < 1 || record_length > kMaxRecordLength)) {
@@ -145,9 +157,11 @@ void DosFiles::Open(int channel, std::string_view dos_name, OpenMode mode, Acces
     ch->writing = false;
     ch->fd = OpenRegular(*copy, OpenFlags(mode, true, false));
   } else if (!loc.device) {
+    if (!create_missing && !loc.host_name) return false;
     ch->fd = OpenHostFile(loc, *ch, access);
   }
   channels_[channel] = std::move(ch);
+  return true;
 }
 
 void DosFiles::AddInstalledCopy(std::string bare_name, std::string host_path) {

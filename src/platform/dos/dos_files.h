@@ -86,6 +86,10 @@ class DosFiles {
   // 53, 64, 70, 71, 75, 76 ... from the path and the host.
   void Open(int channel, std::string_view dos_name, OpenMode mode, Access access,
             int record_length = 128);
+  // As Open, but a missing file is left missing: false, and the channel stays
+  // closed. For a look that must leave the folder as it was.
+  bool OpenIfExists(int channel, std::string_view dos_name, OpenMode mode, Access access,
+                    int record_length = 128);
   void Close(int channel) noexcept;
   void CloseAll() noexcept;
   bool IsOpen(int channel) const;
@@ -154,6 +158,8 @@ class DosFiles {
   struct Channel;
   Channel& Get(int channel);
   Channel& GetFor(int channel, bool writing);
+  bool OpenChannel(int channel, std::string_view dos_name, OpenMode mode, Access access,
+                   int record_length, bool create_missing);
   int OpenHostFile(const Located& loc, Channel& ch, Access access);
   // The installed copy that a missing file of this location reads as.
   const std::string* InstalledCopyFor(const Located& loc) const;

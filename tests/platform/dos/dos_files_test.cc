@@ -76,6 +76,29 @@ TEST_F(DosFilesTest, BinaryOpenCreatesAMissingFileInCapitals) {
   EXPECT_EQ(files.Position(2), 5);
 }
 
+// The look that must leave a folder as it was: a missing file stays missing
+// in every mode, an existing one opens as Open would, whatever its case, and
+// the other refusals stay as they are.
+TEST_F(DosFilesTest, OpenIfExistsCreatesNothing) {
+  for (OpenMode mode :
+       {OpenMode::kBinary, OpenMode::kRandom, OpenMode::kAppend, OpenMode::kOutput}) {
+    EXPECT_FALSE(files.OpenIfExists(2, "C:\\LK\\LANTKIT.OPT", mode, Access::kReadWrite));
+    EXPECT_FALSE(files.IsOpen(2));
+  }
+  EXPECT_FALSE(t.Exists("c/lk/LANTKIT.OPT"));
+
+  t.Write("c/lk/lantkit.opt", "abc");
+  ASSERT_TRUE(files.OpenIfExists(2, "C:\\LK\\LANTKIT.OPT", OpenMode::kBinary, Access::kRead));
+  EXPECT_EQ(files.Read(2, 3), "abc");
+  EXPECT_EQ(ErrorOf([&] {
+              files.OpenIfExists(3, "C:\\NOWHERE\\LANTKIT.OPT", OpenMode::kBinary, Access::kRead);
+            }),
+            76);
+  EXPECT_EQ(
+      ErrorOf([&] { files.OpenIfExists(3, "R:\\ro.txt", OpenMode::kBinary, Access::kReadWrite); }),
+      70);
+}
+
 TEST_F(DosFilesTest, BinaryReadWriteAtAnyOffsetWithZerosPastTheEnd) {
   files.Open(1, "DATA.BIN", OpenMode::kBinary, Access::kReadWrite);
   files.Write(1, "hello");
