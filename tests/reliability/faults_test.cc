@@ -176,9 +176,9 @@ TEST(DiskFullTest, OnAFullTmpfsNothingHalfWrittenIsLeft) {
   EXPECT_EQ(result, 0);
 }
 
-// The zero-byte run on a full disk: each file is deleted before it is made
-// again, so the room it frees is there for the empty file; every match ends
-// empty, the rest of the disk as it was.
+// The zero-byte run on a full disk, every inode in use: emptying a file in
+// place needs neither room nor an inode, so every match ends empty and the
+// rest of the disk is as it was.
 TEST(DiskFullTest, AZeroByteRunOnAFullTmpfsEmptiesEveryMatch) {
   Sandbox s;
   const int result = InChild([&] {
