@@ -79,6 +79,8 @@ struct Program {
   // The zero-byte run sounds nothing from start to end, also on the syntax
   // screen after an error there, although that screen reloads the options.
   bool SoundSilenced = false;
+  // The memory panel stands on the screen as the main screen last painted it.
+  bool MemoryPanelShown = false;
 
   errors::ErrorState errors;
   system::Clock clock;

@@ -14,10 +14,11 @@ namespace {
 
 constexpr int kRecord = static_cast<int>(kTextRecordSize);
 
-// Room from an inner column to the right edge of the value prompts' windows:
-// the small one is 51 columns wide inside, the large one 61.
-constexpr int SmallWindowRoom(int column) { return 51 - column + 1; }
-constexpr int LargeWindowRoom(int column) { return 61 - column + 1; }
+// Room from an inner column of the value prompts' windows (the small one is
+// 51 columns wide inside, the large one 61) up to the blank column that keeps
+// a text off the right frame.
+constexpr int SmallWindowRoom(int column) { return 51 - column; }
+constexpr int LargeWindowRoom(int column) { return 61 - column; }
 // A label on the row of its entry field must end before the blank that
 // separates it from the field.
 constexpr int LabelRoom(int label_column, int field_column) {
@@ -101,7 +102,8 @@ struct JoinedText {
 };
 
 // The alert widths leave two columns of margin on each side of the box; the
-// memory panel's figures get 10 columns (" 99999999K") inside its frame.
+// memory panel's figures get 9 columns (" 9999999K"; a larger figure is shown
+// in the next unit) and a blank before its frame.
 constexpr JoinedText kJoinedTexts[] = {
     {{1, 3}, 12, 76, 1, false, "the exit screen's top bar from column 5"},
     {{59}, 0, 22, 1, true, "the exit question box (26 wide)"},
@@ -120,8 +122,8 @@ constexpr JoinedText kJoinedTexts[] = {
     {{144, 142, 127}, 0, 47, 3, true, "the clock seconds question (51 x 5)"},
     {{144, 143, 129}, 0, 47, 3, true, "the clock seconds question (51 x 5)"},
     {{132, 133}, 0, 80, 1, false, "the tone list's status line"},
-    {{202}, 10, 19, 1, false, "the memory panel's row 21, columns 60..78"},
-    {{203}, 10, 22, 1, false, "the memory panel's row 22, columns 57..78"},
+    {{202}, 9, 18, 1, false, "the memory panel's row 21, columns 60..77"},
+    {{203}, 9, 21, 1, false, "the memory panel's row 22, columns 57..77"},
 };
 
 int Width(std::string_view cp437) { return static_cast<int>(cp437.size()); }

@@ -118,7 +118,7 @@ std::string DesqViewLine(system::Version desqview) {
 void ShowConfigStatus(core::Program& p) {
   platform::Toolkit& tk = p.toolkit;
   platform::OpenWindow(tk, {.handle = kStatusWindow,
-                            .inner = {5, 5, 20, 75},
+                            .inner = kStatusWindowInside,
                             .text = {platform::kBrown, platform::kWhite},
                             .frame = {platform::kBlack, platform::kWhite},
                             .highlight = platform::kBlack,

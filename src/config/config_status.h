@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "platform/toolkit/toolkit_types.h"
 #include "system/environment_probes.h"
 
 namespace lk::core {
@@ -26,6 +27,8 @@ struct Program;
 }
 
 namespace lk::config {
+
+inline constexpr platform::Rect kStatusWindowInside = {5, 5, 20, 75};
 
 // Row 14: the OS/2 version from a DOS major version of 20 or more, else the
 // DOS version from 4 on, else a 4DOS version from 4 on; "" for none of them.

@@ -8,6 +8,7 @@
 #include "files/text_library_open.h"
 #include "platform/toolkit/toolkit.h"
 #include "screens/status_prompts.h"
+#include "utilities/memory_display.h"
 
 namespace lk::core {
 
@@ -17,8 +18,10 @@ constexpr int kHelpWindow = 1;
 
 void OpenHelpWindow(Program& p, const HelpScreen& screen) {
   platform::Toolkit& tk = p.toolkit;
+  const platform::Rect inside = {screen.row1, screen.col1, screen.row2, screen.col2};
+  utilities::ClearMemoryPanelBeside(p, inside.row1, inside.col1, inside.row2, inside.col2);
   platform::OpenWindow(tk, {.handle = kHelpWindow,
-                            .inner = {screen.row1, screen.col1, screen.row2, screen.col2},
+                            .inner = inside,
                             .text = {platform::kBlack, platform::kWhite},
                             .frame = {platform::kRed, platform::kWhite},
                             .highlight = platform::kBrightWhite});

@@ -7,6 +7,7 @@
 #include "files/text_library_open.h"
 #include "platform/toolkit/toolkit.h"
 #include "screens/status_prompts.h"
+#include "utilities/memory_display.h"
 
 namespace lk::core {
 
@@ -14,11 +15,14 @@ namespace {
 
 constexpr std::int16_t kSyntaxScreenLocation = 8;
 constexpr int kSyntaxWindow = 1;
+constexpr platform::Rect kSyntaxInside = {6, 5, 20, 75};
 
 void ShowInWindow(Program& p) {
   platform::Toolkit& tk = p.toolkit;
+  utilities::ClearMemoryPanelBeside(p, kSyntaxInside.row1, kSyntaxInside.col1, kSyntaxInside.row2,
+                                    kSyntaxInside.col2);
   platform::OpenWindow(tk, {.handle = kSyntaxWindow,
-                            .inner = {6, 5, 20, 75},
+                            .inner = kSyntaxInside,
                             .text = {platform::kBlack, platform::kWhite},
                             .frame = {platform::kRed, platform::kWhite},
                             .highlight = platform::kBrightWhite});

@@ -49,29 +49,44 @@ struct BoxLine {
   int row, col, line;
 };
 constexpr BoxLine kBoxLines[] = {{20, 50, 199}, {21, 50, 200}, {22, 50, 200}, {23, 50, 201}};
+// The cells the panel may take (its lines run at most to the last column).
+constexpr platform::Rect kPanelCells = {20, 50, 23, platform::kScreenCols};
 
-// A figure right after its label, the label line as it stands.
+// A figure right after its label, the label line as it stands; `room` as
+// FitFigure takes it.
 struct PanelFigure {
   int row, col, label_line;
-  std::string (*value)(core::Program& p);
+  std::string (*value)(core::Program& p, int room);
 };
 constexpr PanelFigure kFigures[] = {
-    {21, 60, 202, [](core::Program& p) { return ExpandedValueText(QueryExpandedMemory(p)); }},
+    {21, 60, 202,
+     [](core::Program& p, int room) { return ExpandedValueText(QueryExpandedMemory(p), room); }},
     {22, 57, 203,
-     [](core::Program& p) {
-       return ConventionalValueText(p.probes.ConventionalBytesFree() / 1024);
+     [](core::Program& p, int room) {
+       return ConventionalValueText(p.probes.ConventionalBytesFree() / 1024, room);
      }},
 };
 
+// The columns from `col` up to the blank that keeps a figure off the frame's
+// right side, 0 (no bound) when the frame does not stand right of it.
+int RoomBeforeFrame(int frame_col, int col) { return std::max(frame_col - col - 1, 0); }
+
 void DrawPanel(core::Program& p) {
   Step([&] { config::OpenTextLibrary(p); });
-  p.machine.screen().SetColor(platform::kWhite, platform::kRed);
+  platform::Screen& screen = p.machine.screen();
+  screen.SetColor(platform::kWhite, platform::kRed);
+  int frame_col = 0;  // the right frame's column, 0 while unknown
   for (const BoxLine& b : kBoxLines) {
-    Step([&] { PrintAt(p, b.row, b.col, core::GetTextLineLeftTrimmed(p, b.line)); });
+    Step([&] {
+      const std::string line = core::GetTextLineLeftTrimmed(p, b.line);
+      PrintAt(p, b.row, b.col, line);
+      if (!line.empty()) frame_col = std::max(frame_col, b.col + static_cast<int>(line.size()) - 1);
+    });
   }
   for (const PanelFigure& f : kFigures) {
     Step([&] { PrintAt(p, f.row, f.col, core::GetTextLine(p, f.label_line)); });
-    p.machine.screen().Print(Figure([&] { return f.value(p); }), false);
+    const int room = RoomBeforeFrame(frame_col, screen.CursorCol());
+    screen.Print(Figure([&] { return f.value(p, room); }), false);
   }
 }
 
@@ -86,13 +101,24 @@ int QueryExpandedMemory(core::Program& p) {
   return std::min(regs.bx * kPageKilobytes, kLargestCount);
 }
 
-std::string ExpandedValueText(int kilobytes) {
-  if (kilobytes <= 0) return "NONE";
-  return " " + std::to_string(kilobytes) + "K";
+std::string FitFigure(std::uint64_t kilobytes, int room) {
+  static constexpr std::string_view kUnits = "KMGT";
+  std::size_t unit = 0;
+  std::string text = " " + std::to_string(kilobytes) + kUnits[unit];
+  while (room > 0 && static_cast<int>(text.size()) > room && unit + 1 < kUnits.size()) {
+    kilobytes /= 1024;
+    text = " " + std::to_string(kilobytes) + kUnits[++unit];
+  }
+  return text;
 }
 
-std::string ConventionalValueText(std::uint64_t kilobytes) {
-  return " " + std::to_string(kilobytes) + "K";
+std::string ExpandedValueText(int kilobytes, int room) {
+  if (kilobytes <= 0) return "NONE";
+  return FitFigure(static_cast<std::uint64_t>(kilobytes), room);
+}
+
+std::string ConventionalValueText(std::uint64_t kilobytes, int room) {
+  return FitFigure(kilobytes, room);
 }
 
 void DrawMemoryDisplay(core::Program& p) {
@@ -100,7 +126,26 @@ void DrawMemoryDisplay(core::Program& p) {
   platform::HideMouse(p.toolkit);
   core::PaintTitleScreen(p);
   if (p.MemoryDisplay) DrawPanel(p);
+  p.MemoryPanelShown = p.MemoryDisplay;
   platform::ShowMouse(p.toolkit);
+}
+
+void ClearMemoryPanelBeside(core::Program& p, int row1, int col1, int row2, int col2) {
+  if (!p.MemoryPanelShown) return;
+  const platform::Rect frame = {row1 - 1, col1 - 1, row2 + 1, col2 + 1};
+  const platform::Rect& panel = kPanelCells;
+  const bool meets = frame.row1 <= panel.row2 && panel.row1 <= frame.row2 &&
+                     frame.col1 <= panel.col2 && panel.col1 <= frame.col2;
+  const bool covers = frame.row1 <= panel.row1 && panel.row2 <= frame.row2 &&
+                      frame.col1 <= panel.col1 && panel.col2 <= frame.col2;
+  if (!meets || covers) return;
+  // The title screen leaves these rows blank: the backdrop's own cells.
+  const std::string blanks(static_cast<std::size_t>(panel.col2 - panel.col1 + 1), ' ');
+  for (int row = panel.row1; row <= panel.row2; ++row) {
+    p.machine.screen().PutText(row, panel.col1, blanks,
+                               platform::MakeAttributeByte(platform::kBlack, platform::kBlack));
+  }
+  p.MemoryPanelShown = false;
 }
 
 }  // namespace lk::utilities

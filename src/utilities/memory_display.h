@@ -8,8 +8,9 @@
 // The box lines are text library lines 199, 200 (twice) and 201 without their
 // leading blanks; line 202 and the expanded figure go on row 21 from column
 // 60, line 203 and the conventional figure on row 22 from column 57. A figure
-// reads " 1024K"; an expanded figure of 0 reads "NONE" (no expanded memory
-// exists on this machine), one that cannot be worked out "0K".
+// reads " 1024K" and keeps a blank column before the frame (a larger one is
+// shown in megabytes or more); an expanded figure of 0 reads "NONE" (no
+// expanded memory exists on this machine), one that cannot be worked out "0K".
 #pragma once
 
 #include <cstdint>
@@ -26,10 +27,23 @@ namespace lk::utilities {
 // that a large figure never turns negative in the 16-bit count.
 int QueryExpandedMemory(core::Program& p);
 
-// " NK" for a figure, "NONE" for an expanded figure of 0 or less.
-std::string ExpandedValueText(int kilobytes);
-std::string ConventionalValueText(std::uint64_t kilobytes);
+// " NK" for a figure; one wider than `room` columns (when room is above 0)
+// in the next unit that fits it, rounded down: " 17830M" for 18258896
+// kilobytes in 9 columns. Terabytes are the last unit.
+std::string FitFigure(std::uint64_t kilobytes, int room);
+
+// The figures as the panel shows them: "NONE" for an expanded figure of 0 or
+// less, else FitFigure.
+std::string ExpandedValueText(int kilobytes, int room = 0);
+std::string ConventionalValueText(std::uint64_t kilobytes, int room = 0);
 
 void DrawMemoryDisplay(core::Program& p);
+
+// A window with the inside rows row1..row2, columns col1..col2 is about to
+// open over the main screen. When its
+// frame would cover the panel in part, leaving a strip of the panel's frame
+// beside its own, the panel gives way to the backdrop until the main screen is
+// painted again; a window clear of it, or over all of it, leaves it alone.
+void ClearMemoryPanelBeside(core::Program& p, int row1, int col1, int row2, int col2);
 
 }  // namespace lk::utilities

@@ -2,13 +2,63 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "base/alert_beep.h"
+#include "config/config_status.h"
 #include "core/core_session.h"
+#include "core/help_screens.h"
+#include "core/menu_handlers.h"
+#include "core/syntax_screen.h"
 
 namespace lk::core {
 namespace {
 
 using platform::MakeAttributeByte;
+
+// A window that would leave a strip of the memory panel's frame beside its
+// own (the help windows, the syntax and status screens, all wider than the
+// panel reaches) takes the panel away while it shows; the about window, clear
+// of it, leaves it. The next repaint brings it back.
+TEST(MemoryPanelTest, AWindowThatWouldLeaveAStripOfThePanelTakesItAway) {
+  struct Case {
+    const char* what;
+    void (*show)(Program&);
+    bool panel_stays;
+  };
+  const Case cases[] = {
+      {"menu help", ShowMenuHelp, false},
+      {"hot keys help", ShowHotKeysHelp, false},
+      {"syntax screen", ShowSyntaxScreen, false},
+      {"status screen", [](Program& p) { ConfigStatusThenPause(p, 0); }, false},
+      {"about window", ShowAboutScreen, true},
+  };
+  std::ifstream in(LK_BINARY_DIR "/Lantkit.dat", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string library{std::istreambuf_iterator<char>(in), {}};
+  const std::string frame_column = "\xBF\xB3\xB3\xD9";  // the panel's ┐ │ │ ┘
+  for (const Case& c : cases) {
+    testing::CoreSession s({.sound_on = false, .memory_display = true});
+    s.c.Write("LK/Lantkit.dat", library);
+    s.p.actions.show_config_status = config::ShowConfigStatus;
+    Redraw(s.p);
+    std::string beside;  // column 79 of the panel's rows while the window shows
+    s.machine.SetTickHandler([&] {
+      if (platform::CurrentWindow(s.toolkit) == 0) return;
+      beside.clear();
+      for (int row = 20; row <= 23; ++row) beside += s.screen().Text(row, 79, 1);
+    });
+    s.host.KeyAt(0.5, "\x1b");
+    c.show(s.p);
+    s.machine.SetTickHandler(nullptr);
+    EXPECT_EQ(beside, c.panel_stays ? frame_column : "    ") << c.what;
+    Redraw(s.p);
+    std::string after;
+    for (int row = 20; row <= 23; ++row) after += s.screen().Text(row, 79, 1);
+    EXPECT_EQ(after, frame_column) << c.what;
+  }
+}
 
 TEST(StatusLineTest, KeyHelpInItsColours) {
   testing::CoreSession s;

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "core/core_session.h"
 #include "core/standard_actions.h"
@@ -20,6 +22,27 @@ TEST(MemoryDisplayTest, ValueTexts) {
   EXPECT_EQ(ExpandedValueText(1024), " 1024K");
   EXPECT_EQ(ConventionalValueText(0), " 0K");
   EXPECT_EQ(ConventionalValueText(598), " 598K");
+  // A figure wider than its room goes to the next unit that fits, rounded down.
+  struct Case {
+    std::uint64_t kilobytes;
+    int room;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {9'999'999, 9, " 9999999K"},
+      {10'000'000, 9, " 9765M"},
+      {18'258'896, 9, " 17830M"},
+      {999'999'999, 9, " 976562M"},
+      {std::uint64_t{16} << 30, 9, " 16384G"},  // 16 TB
+      {std::uint64_t{1} << 62, 9, " 4294967296T"},
+      {std::uint64_t{1} << 62, 3, " 4294967296T"},  // nothing past terabytes
+      {18'258'896, 0, " 18258896K"},                // no room given: as it is
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConventionalValueText(c.kilobytes, c.room), c.text) << c.kilobytes;
+  }
+  EXPECT_EQ(ExpandedValueText(32767, 5), " 31M");
+  EXPECT_EQ(ExpandedValueText(0, 2), "NONE");
 }
 
 TEST(MemoryDisplayTest, ExpandedMemoryFromTheManager) {
@@ -61,7 +84,7 @@ TEST(MemoryDisplayTest, SwitchedOffOnlyTheTitleScreen) {
 
 // With the shipped library: the box from column 50 to 79, the main loop's
 // click area (row 20, columns 57 to 72) exactly on its title, and both
-// figures from column 69 inside the box.
+// figures from column 69 inside the box, a blank column before its frame.
 TEST(MemoryDisplayTest, TheShippedPanelPutsItsTitleWhereTheClickIs) {
   testing::CoreSession s({.memory_display = true});
   std::ifstream in(LK_BINARY_DIR "/Lantkit.dat", std::ios::binary);
@@ -78,11 +101,15 @@ TEST(MemoryDisplayTest, TheShippedPanelPutsItsTitleWhereTheClickIs) {
   EXPECT_EQ(sc.Text(23, 50, 1), "\xC0");  // └ and ┘
   EXPECT_EQ(sc.Text(23, 79, 1), "\xD9");
   EXPECT_EQ(sc.Text(21, 60, 13), "Expanded:NONE");
-  EXPECT_EQ(sc.Text(22, 57, 22), "Base memory: 16777216K");
+  EXPECT_EQ(sc.Text(22, 57, 22), "Base memory: 16384M   ");
   for (int row = 21; row <= 22; ++row) {
     EXPECT_EQ(sc.Text(row, 50, 1), "\xB3") << row;  // │ left standing by the figures
-    EXPECT_EQ(sc.Text(row, 79, 1), "\xB3") << row;
+    EXPECT_EQ(sc.Text(row, 78, 2), " \xB3") << row;
   }
+  // The widest figure in kilobytes still keeps off the frame.
+  s.probes.facts.conventional_free_bytes = std::uint64_t{9'999'999} * 1024;
+  DrawMemoryDisplay(s.p);
+  EXPECT_EQ(sc.Text(22, 57, 23), "Base memory: 9999999K \xB3");
 }
 
 // A machine whose memory figure cannot be had.
