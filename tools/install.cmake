@@ -21,10 +21,69 @@ install(TARGETS lantkit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${LK_TEXTLIB_OUTPUT} DESTINATION ${CMAKE_INSTALL_DATADIR}/lantkit)
 install(FILES ${LK_MANPAGE_OUTPUT} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/tools/debian/examples/crontab
+              ${CMAKE_SOURCE_DIR}/tools/debian/examples/dosbox.conf
+              ${CMAKE_SOURCE_DIR}/tools/debian/examples/lantkit.conf
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# Who answers for the package: its Maintainer field, its changelog's signer
+# and the copyright file's contact. Whoever builds the package for others
+# sets it (-DLK_MAINTAINER="Name <address>"); DEBFULLNAME and DEBEMAIL give
+# it as they do to Debian's own packaging tools.
+if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  if(DEFINED ENV{DEBFULLNAME} AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+    set(LK_MAINTAINER_DEFAULT "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+  else()
+    set(LK_MAINTAINER_DEFAULT "Lanternkit maintainers <$ENV{DEBEMAIL}>")
+  endif()
+else()
+  set(LK_MAINTAINER_DEFAULT "Lanternkit maintainers <maintainers@lanternkit.example>")
+endif()
+set(LK_MAINTAINER "${LK_MAINTAINER_DEFAULT}" CACHE STRING
+    "The package's maintainer, as \"Name <address>\"")
+if(NOT LK_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "LK_MAINTAINER must read \"Name <address>\", not \"${LK_MAINTAINER}\"")
+endif()
+
+# The package's version is the program's, then the package's own revision,
+# as Debian numbers the packaging of a program (its changelog is then
+# changelog.Debian.gz).
+set(LK_DEBIAN_REVISION 1)
+set(LK_DEBIAN_VERSION ${PROJECT_VERSION}-${LK_DEBIAN_REVISION})
+# The date of the changelog entry: the day this revision was made, fixed so
+# that every build packs the same changelog.
+set(LK_CHANGELOG_DATE "Thu, 31 Dec 2026 00:00:00 +0000")
+configure_file(${CMAKE_SOURCE_DIR}/tools/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright
+               @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/tools/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog
+               @ONLY)
+set(LK_CHANGELOG_OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+add_custom_command(
+  OUTPUT ${LK_CHANGELOG_OUTPUT}
+  COMMAND ${LK_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/debian/changelog > ${LK_CHANGELOG_OUTPUT}
+  DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog
+  COMMENT "Compressing the package's changelog")
+add_custom_target(changelog ALL DEPENDS ${LK_CHANGELOG_OUTPUT})
+add_dependencies(program changelog)
+install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${LK_CHANGELOG_OUTPUT}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/tools/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME lantkit)
+
+# A stripped program keeps no compiler notes either, as Debian strips its own
+# (strip alone leaves .comment and .note).
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(
+      COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lantkit\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
 set(CPACK_PACKAGE_NAME lantkit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Lanternkit maintainers <lantkit@localhost>")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${LK_DEBIAN_REVISION})
+set(CPACK_PACKAGE_CONTACT "${LK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "sysop's utility shell and configurator for a PCBoard bulletin-board system")
 set(CPACK_PACKAGE_DESCRIPTION

@@ -7,9 +7,10 @@ set -euo pipefail
 # suite a second time under ASan and UBSan, and clang-tidy checks the source.
 # clang-format checks the layout of every source. nasm and dosbox run the DOS
 # program that reads our files, man-db checks the manual page, dpkg-dev and
-# file make the Debian package.
+# file make the Debian package, and lintian checks it as Debian checks its own.
 LK_PACKAGES=(g++ cmake ninja-build pkgconf libncurses-dev libgtest-dev libvterm-dev
-             clang clang-tidy clang-format libclang-rt-14-dev nasm dosbox man-db dpkg-dev file)
+             clang clang-tidy clang-format libclang-rt-14-dev nasm dosbox man-db dpkg-dev file
+             lintian)
 
 lk_install_missing() {
   local missing=()

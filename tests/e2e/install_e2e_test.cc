@@ -2,7 +2,8 @@
 // folder of its own and the Debian package of the same files. The installed
 // program answers --version and --help, reads its installed text library for
 // a home that has none, still stops when neither has one, and its manual page
-// renders without a warning.
+// renders without a warning. The package passes lintian and holds a hardened,
+// stripped program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +40,19 @@ struct InstallE2eTest : ::testing::Test {
         RunToEnd({LK_CMAKE_COMMAND, "--install", LK_BINARY_DIR, "--prefix", Prefix()},
                  {PathVariable()}, t.PathOf("install.log"));
     return ExitedWith(status, 0);
+  }
+
+  // The Debian package of this build, packed into a folder of its own: its
+  // path, or "" when cpack made none.
+  std::string Pack() {
+    const auto packed = RunToEnd({LK_CPACK_COMMAND, "-G", "DEB", "--config",
+                                  LK_BINARY_DIR "/CPackConfig.cmake", "-B", t.PathOf("pkg")},
+                                 {PathVariable()}, t.PathOf("cpack.log"));
+    if (!ExitedWith(packed, 0)) return "";
+    for (const auto& entry : std::filesystem::directory_iterator(t.PathOf("pkg"))) {
+      if (entry.path().extension() == ".deb") return entry.path().string();
+    }
+    return "";
   }
 
   testing::TempFolder t;
@@ -109,27 +123,70 @@ TEST_F(InstallE2eTest, TheManualPageRendersWithoutWarnings) {
 
 TEST_F(InstallE2eTest, TheDebianPackageHoldsTheSameFiles) {
   if (!OnPath("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
-  const auto packed = RunToEnd({LK_CPACK_COMMAND, "-G", "DEB", "--config",
-                                LK_BINARY_DIR "/CPackConfig.cmake", "-B", t.PathOf("pkg")},
-                               {PathVariable()}, t.PathOf("cpack.log"));
-  ASSERT_TRUE(ExitedWith(packed, 0)) << t.Read("cpack.log");
-  std::string deb;
-  for (const auto& entry : std::filesystem::directory_iterator(t.PathOf("pkg"))) {
-    if (entry.path().extension() == ".deb") deb = entry.path().string();
-  }
+  const std::string deb = Pack();
   ASSERT_FALSE(deb.empty()) << t.Read("cpack.log");
   ASSERT_TRUE(
       ExitedWith(RunToEnd({"dpkg-deb", "-c", deb}, {PathVariable()}, t.PathOf("c.log")), 0));
   const std::string contents = t.Read("c.log");
-  for (const char* file : {"./usr/bin/lantkit", "./usr/share/lantkit/Lantkit.dat",
-                           "./usr/share/man/man1/lantkit.1.gz"}) {
+  for (const char* file :
+       {"./usr/bin/lantkit", "./usr/share/lantkit/Lantkit.dat", "./usr/share/man/man1/lantkit.1.gz",
+        "./usr/share/doc/lantkit/copyright", "./usr/share/doc/lantkit/changelog.Debian.gz",
+        "./usr/share/doc/lantkit/examples/crontab", "./usr/share/doc/lantkit/examples/dosbox.conf",
+        "./usr/share/doc/lantkit/examples/lantkit.conf"}) {
     EXPECT_NE(contents.find(file), std::string::npos) << file << "\n" << contents;
   }
+  ASSERT_TRUE(ExitedWith(RunToEnd({"dpkg-deb", "-f", deb, "Package", "Version", "Depends"},
+                                  {PathVariable()}, t.PathOf("f.log")),
+                         0));
+  const std::string fields = t.Read("f.log");
+  EXPECT_NE(fields.find("Package: lantkit\n"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("Version: 1.0.0-1\n"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("libtinfo"), std::string::npos) << fields;
+}
+
+// lintian, as Debian checks its own packages: no error and no warning. The
+// tags the package overrides say why in its overrides file.
+TEST_F(InstallE2eTest, TheDebianPackagePassesLintian) {
+  if (!OnPath("lintian")) GTEST_SKIP() << "lintian is not installed (tools/setup.sh installs it)";
+  const std::string deb = Pack();
+  ASSERT_FALSE(deb.empty()) << t.Read("cpack.log");
+  const auto status =
+      RunToEnd({"lintian", "--fail-on", "error,warning", "--display-info", deb},
+               {PathVariable(), "LC_ALL=C.UTF-8", "HOME=" + t.str()}, t.PathOf("lintian.log"));
+  const std::string report = t.Read("lintian.log");
+  EXPECT_TRUE(ExitedWith(status, 0)) << report;
+  for (const char* tag : {"\nE: ", "\nW: "}) {
+    EXPECT_EQ(("\n" + report).find(tag), std::string::npos) << report;
+  }
+}
+
+// The packed program as Debian builds its own: a position-independent
+// executable with a read-only GOT after relocation, stack protection and
+// fortified calls, stripped of symbols and compiler notes.
+TEST_F(InstallE2eTest, ThePackedProgramIsHardenedAndStripped) {
+#ifndef LK_HARDENED
+  GTEST_SKIP() << "this build is not hardened (the sanitizer build)";
+#endif
+  if (!OnPath("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+  ASSERT_TRUE(OnPath("readelf")) << "readelf is missing (binutils)";
+  const std::string deb = Pack();
+  ASSERT_FALSE(deb.empty()) << t.Read("cpack.log");
   ASSERT_TRUE(ExitedWith(
-      RunToEnd({"dpkg-deb", "-f", deb, "Package", "Depends"}, {PathVariable()}, t.PathOf("f.log")),
-      0));
-  EXPECT_NE(t.Read("f.log").find("Package: lantkit"), std::string::npos) << t.Read("f.log");
-  EXPECT_NE(t.Read("f.log").find("libtinfo"), std::string::npos) << t.Read("f.log");
+      RunToEnd({"dpkg-deb", "-x", deb, t.PathOf("root")}, {PathVariable()}, t.PathOf("x.log")), 0))
+      << t.Read("x.log");
+  const std::string program = t.PathOf("root/usr/bin/lantkit");
+  ASSERT_TRUE(ExitedWith(RunToEnd({"readelf", "-W", "--file-header", "--program-headers",
+                                   "--section-headers", "--dynamic", "--dyn-syms", program},
+                                  {PathVariable(), "LC_ALL=C"}, t.PathOf("elf.log")),
+                         0));
+  const std::string elf = t.Read("elf.log");
+  for (const char* present : {"DYN (Position-Independent Executable file)", "GNU_RELRO", "BIND_NOW",
+                              "__stack_chk_fail", "_chk@"}) {
+    EXPECT_NE(elf.find(present), std::string::npos) << present << "\n" << elf;
+  }
+  for (const char* absent : {" .symtab ", " .comment ", " .note ", " .debug_info "}) {
+    EXPECT_EQ(elf.find(absent), std::string::npos) << absent << "\n" << elf;
+  }
 }
 
 }  // namespace
