@@ -137,6 +137,21 @@ void PrintInForce(const InForce& in, const std::string& drives) {
       in.home_from.c_str(), drives.c_str(), in.drives_from.c_str());
 }
 
+// Where the drive map comes from: an option naming a dosbox.conf wins over
+// the settings' one.
+lk::platform::DriveSources DriveSourcesOf(const lk::platform::HostSettings& settings,
+                                          const lk::platform::HostOptions& options) {
+  std::error_code error;
+  lk::platform::DriveSources sources;
+  sources.drives_variable = settings.Get("LANTKIT_DRIVES").value.value_or("");
+  sources.dosbox_conf = options.dosbox_conf;
+  if (!sources.dosbox_conf) sources.dosbox_conf = settings.Get("LANTKIT_DOSBOX_CONF").value;
+  sources.home = Env("HOME");
+  sources.start_dir = std::filesystem::current_path(error).string();
+  sources.program_home = settings.Get("LANTKIT").value.value_or("");
+  return sources;
+}
+
 int RunProgram(lk::platform::Machine& machine, const lk::platform::DriveMap& drives,
                const InForce& in, const std::string& tail, const char* argv0) {
   lk::core::HostProgram host(machine, drives, argv0 != nullptr ? argv0 : "lantkit");
@@ -190,16 +205,8 @@ int Main(int argc, char** argv) {
   const lk::platform::HostSetting& home = settings.Get("LANTKIT");
   if (home.value && home.from != "the environment") setenv("LANTKIT", home.value->c_str(), 1);
 
-  std::error_code error;
-  lk::platform::DriveSources sources;
-  sources.drives_variable = settings.Get("LANTKIT_DRIVES").value.value_or("");
-  sources.dosbox_conf = options.dosbox_conf;
-  if (!sources.dosbox_conf) sources.dosbox_conf = settings.Get("LANTKIT_DOSBOX_CONF").value;
-  sources.home = Env("HOME");
-  sources.start_dir = std::filesystem::current_path(error).string();
-  sources.program_home = home.value.value_or("");
   const InForce in = SettingsInForce(settings, options);
-  auto set_up = lk::platform::SetUpDrives(sources);
+  auto set_up = lk::platform::SetUpDrives(DriveSourcesOf(settings, options));
   if (options.help) {
     PrintHelp();
     const auto* ready = std::get_if<lk::platform::DriveSetup>(&set_up);

@@ -30,7 +30,7 @@
 
 namespace lk::platform {
 
-inline constexpr long kMaxSettingsFile = 64 * 1024;
+inline constexpr long kMaxSettingsFile = 64L * 1024;
 inline constexpr std::array<std::string_view, 3> kHostSettingNames = {"LANTKIT", "LANTKIT_DRIVES",
                                                                       "LANTKIT_DOSBOX_CONF"};
 
