@@ -498,6 +498,11 @@ def window_figures(runs, seconds):
     return result
 
 
+def cpu_per_wake(figures):
+    """Microseconds of CPU a wake-up, from a window's figures."""
+    return 1e4 * figures["cpu"] / figures["wake"] if figures["wake"] > 0 else 0.0
+
+
 def screen_drive(name, flags2):
     files = [(f"FILE{i:04d}.TXT", 10) for i in range(10)]
     drive = lantkit_home(name, flags2, c_files=files)
@@ -538,7 +543,12 @@ def screens(seconds):
         if off["wake"] > wake_goal[1]:
             misses.append(f"{off['wake']:.2f} w/s with the clock off")
         if on["cpu"] > 0.5 * ref["cpu"]:
-            misses.append(f"CPU {on['cpu'] / max(ref['cpu'], 1e-9):.2f}x")
+            # What a wake-up costs tells a screen that does too much on each
+            # from one that only wakes often.
+            misses.append(f"CPU {on['cpu'] / max(ref['cpu'], 1e-9):.2f}x at "
+                          f"{cpu_per_wake(on):.0f} us a wake-up, the clock's {cpu_per_wake(ref):.0f}")
+        print(f"{name}: {cpu_per_wake(on):.0f} us of CPU a wake-up with the seconds clock, "
+              f"the ncurses clock's {cpu_per_wake(ref):.0f}")
         row(f"idle {name} (seconds clock / clock off, {seconds:.0f} s)", ours, ref_text,
             ratio_text(on["cpu"], ref["cpu"]), goal, "met" if not misses else "NOT MET: " + "; ".join(misses))
 
