@@ -2,8 +2,8 @@
 // first byte picks the terminal (UTF-8 or not, with or without a console's
 // own key strings); then each piece is a length byte, a pause byte (in
 // milliseconds) and that many bytes. Whatever arrives: every event is a key
-// in DOS form (one byte, or a zero byte and a scan code) or a mouse state in
-// terminal cells from 1 up; nothing is left waiting once the Esc time has
+// in DOS form (one byte, or a zero byte and a scan code), a mouse state in
+// terminal cells from 1 up or one notch of the wheel; nothing is left waiting once the Esc time has
 // passed; and the same bytes in one piece give the same keys as byte by byte
 // or in the given pieces when no pause breaks them.
 #include <cstddef>
@@ -34,6 +34,10 @@ std::vector<KeyString> Table(int choice) {
 
 void CheckEvents(const std::vector<InputEvent>& events, const std::string& shown) {
   for (const InputEvent& e : events) {
+    if (e.wheel != 0) {
+      LK_FUZZ_CHECK(e.key.empty() && !e.mouse && (e.wheel == 1 || e.wheel == -1), shown);
+      continue;
+    }
     if (e.mouse) {
       LK_FUZZ_CHECK(e.key.empty(), shown);
       LK_FUZZ_CHECK(e.mouse->row >= 1 && e.mouse->col >= 1, shown);
@@ -46,7 +50,9 @@ void CheckEvents(const std::vector<InputEvent>& events, const std::string& shown
 std::string Describe(const std::vector<InputEvent>& events) {
   std::string out;
   for (const InputEvent& e : events) {
-    if (e.mouse) {
+    if (e.wheel != 0) {
+      out += "W" + std::to_string(e.wheel) + " ";
+    } else if (e.mouse) {
       out += "M" + std::to_string(e.mouse->row) + "," + std::to_string(e.mouse->col) +
              (e.mouse->left ? "L" : "") + (e.mouse->right ? "R" : "") + " ";
     } else {
