@@ -68,8 +68,8 @@ void ReadHeldOptions(core::Program& p);
 
 // The idle time before the screen-burn saver starts, in seconds. A stored
 // value below 1 counts as 5 minutes. The settings store 1..40; a damaged
-// value of 547 or more, whose 60-fold product no longer fits the 16-bit
-// arithmetic the delay was designed for, counts as the longest setting, 40.
+// value of 547 or more, whose 60-fold product does not fit the 16-bit
+// seconds count of the DOS machine, counts as the longest setting, 40.
 int SaverSeconds(const OptionsRecord& record);
 
 }  // namespace lk::config
