@@ -249,9 +249,12 @@ void DrawStatus(core::Program& p, View& v) {
   platform::Toolkit& tk = p.toolkit;
   platform::SetWindowColors(tk, kYellow, kBlue);
   platform::SetWindowCursor(tk, v.height + 1, kFrameTextCol);
-  // The double lines cover what is left of a longer status before it.
-  platform::PrintInWindow(tk, -platform::kPrintCut,
-                          " Line " + shown + " of " + count + " " + std::string("═════"_cp437));
+  // Double lines run on to the corner: counts of any length leave nothing
+  // of a longer status before it standing on the frame.
+  const std::string status = " Line " + shown + " of " + count + " ";
+  const auto room = static_cast<std::size_t>(kVisibleColumns - kFrameTextCol + 1);
+  const std::size_t lines = status.size() < room ? room - status.size() : 0;
+  platform::PrintInWindow(tk, -platform::kPrintCut, status + std::string(lines, "═"_cp437[0]));
   platform::SetWindowColors(tk, kYellow, kBlue);
 }
 

@@ -715,6 +715,36 @@ TEST(TextViewerLongFileTest, MovesFromTheEndAreNumberedOnceCounted) {
   }
 }
 
+// A count of eight digits makes the status at the end longer than at the
+// top by more than the double lines drawn after it: going back to the top
+// must leave none of the longer one standing on the frame.
+TEST(TextViewerLongFileTest, AShorterStatusCoversALongerOne) {
+  ViewerSession s;
+  s.c.Write("EMPTY.TXT", std::string(10'000'000, '\n'));
+  s.host.Key(kEnd);
+  s.host.KeyAt(1, kHome);
+  s.host.KeyAt(2, kEsc);
+  ViewTextFile(s.p, "C:\\EMPTY.TXT");
+  const std::string at_end = StatusText(9'999'982, 10'000'000);
+  const std::string at_top = StatusText(1, 10'000'000);
+  const auto rest = [](const platform::Screen& shot, std::size_t from) {
+    const int col = 4 + static_cast<int>(from);
+    return shot.Text(kStatusRow, col, kInnerCol + kInnerWidth - col);
+  };
+  const auto lines = [](std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += "═"_cp437;
+    return text;
+  };
+  const platform::Screen end = s.Shot(s.host.shots.size() - 2);
+  ASSERT_EQ(Status(end, 9'999'982, 10'000'000), at_end);
+  const platform::Screen top = s.Shot(s.host.shots.size() - 1);
+  ASSERT_EQ(Status(top, 1, 10'000'000), at_top);
+  const std::size_t to_edge = static_cast<std::size_t>(kInnerCol + kInnerWidth - 4);
+  EXPECT_EQ(rest(top, at_top.size()), lines(to_edge - at_top.size()));
+  EXPECT_EQ(rest(end, at_end.size()), lines(to_edge - at_end.size()));
+}
+
 TEST(TextViewerLongFileTest, KeysBeforeTheCountKeepTheirLineNumbers) {
   ViewerSession s;
   const std::vector<std::string> lines = NumberedLines(kLongFileLines);
