@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/alert_beep.h"
+#include "base/memory_panel.h"
 #include "base/program.h"
 #include "base/status_line.h"
 #include "base/text_library.h"
@@ -17,6 +18,8 @@
 namespace lk::config {
 
 namespace {
+
+constexpr int kToneListWidth = 14;
 
 constexpr std::int16_t kSettingToggleLocation = 7;
 constexpr int kToneCount = 300;
@@ -134,10 +137,11 @@ void ChooseTone(core::Program& p) {
   core::ShowStatus(p,
                    core::GetTextLine(p, kToneStatusLine) + core::GetTextLine(p, kToneStatusTail));
   core::AlertBeep(p);
+  core::ClearMemoryPanelBeside(p, platform::ListBoxInside(kToneListWidth));
   const int chosen =
       platform::ShowListBox(p.toolkit, {.items = tones,
                                         .count = kToneCount,
-                                        .width = 14,
+                                        .width = kToneListWidth,
                                         .title = "Select Tone",
                                         .colors = {platform::kBrightWhite, platform::kBlue},
                                         .highlight = platform::kLightCyan,

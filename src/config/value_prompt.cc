@@ -8,6 +8,7 @@
 
 #include "base/alert_beep.h"
 #include "base/helpers.h"
+#include "base/memory_panel.h"
 #include "base/program.h"
 #include "base/status_line.h"
 #include "base/text_library.h"
@@ -21,6 +22,8 @@
 namespace lk::config {
 
 namespace {
+
+constexpr int kMinutesListWidth = 14;
 
 constexpr std::int16_t kValuePromptLocation = 4;
 constexpr int kPromptWindow = 1;
@@ -131,10 +134,11 @@ FieldChange ChooseSaverMinutes(core::Program& p) {
   const std::vector<std::string> items = MinutesList();
   core::AlertBeep(p);
   const std::string title = core::GetTextLine(p, kMinutesTitleLine);
+  core::ClearMemoryPanelBeside(p, platform::ListBoxInside(kMinutesListWidth));
   const int chosen =
       platform::ShowListBox(p.toolkit, {.items = items,
                                         .count = kLongestSaverMinutes,
-                                        .width = 14,
+                                        .width = kMinutesListWidth,
                                         .title = title,
                                         .colors = {platform::kBrightWhite, platform::kBlue},
                                         .highlight = platform::kLightCyan,

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "base/memory_panel.h"
 #include "base/program.h"
 #include "base/text_library.h"
 #include "errors/error_trap.h"
 #include "files/text_library_open.h"
 #include "platform/toolkit/toolkit.h"
 #include "screens/status_prompts.h"
-#include "utilities/memory_display.h"
 
 namespace lk::core {
 
@@ -19,7 +19,7 @@ constexpr int kHelpWindow = 1;
 void OpenHelpWindow(Program& p, const HelpScreen& screen) {
   platform::Toolkit& tk = p.toolkit;
   const platform::Rect inside = {screen.row1, screen.col1, screen.row2, screen.col2};
-  utilities::ClearMemoryPanelBeside(p, inside.row1, inside.col1, inside.row2, inside.col2);
+  ClearMemoryPanelBeside(p, inside);
   platform::OpenWindow(tk, {.handle = kHelpWindow,
                             .inner = inside,
                             .text = {platform::kBlack, platform::kWhite},

@@ -1,10 +1,10 @@
 #include "core/menu_handlers.h"
 
+#include "base/memory_panel.h"
 #include "config/config_status.h"
 #include "platform/machine/program_exit.h"
 #include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
-#include "utilities/memory_display.h"
 
 namespace lk::core {
 
@@ -28,8 +28,7 @@ void ShellToDos(Program& p, int /*argument*/) {
 }
 
 void ConfigStatusThenPause(Program& p, int /*argument*/) {
-  const platform::Rect& status = config::kStatusWindowInside;
-  utilities::ClearMemoryPanelBeside(p, status.row1, status.col1, status.row2, status.col2);
+  ClearMemoryPanelBeside(p, config::kStatusWindowInside);
   p.actions.show_config_status(p);
   Redraw(p);
   system::WaitTicks(p.clock, kConfigStatusWaitTicks);

@@ -1,13 +1,13 @@
 #include "core/syntax_screen.h"
 
 #include "base/helpers.h"
+#include "base/memory_panel.h"
 #include "base/program.h"
 #include "base/text_library.h"
 #include "errors/error_trap.h"
 #include "files/text_library_open.h"
 #include "platform/toolkit/toolkit.h"
 #include "screens/status_prompts.h"
-#include "utilities/memory_display.h"
 
 namespace lk::core {
 
@@ -19,8 +19,7 @@ constexpr platform::Rect kSyntaxInside = {6, 5, 20, 75};
 
 void ShowInWindow(Program& p) {
   platform::Toolkit& tk = p.toolkit;
-  utilities::ClearMemoryPanelBeside(p, kSyntaxInside.row1, kSyntaxInside.col1, kSyntaxInside.row2,
-                                    kSyntaxInside.col2);
+  ClearMemoryPanelBeside(p, kSyntaxInside);
   platform::OpenWindow(tk, {.handle = kSyntaxWindow,
                             .inner = kSyntaxInside,
                             .text = {platform::kBlack, platform::kWhite},

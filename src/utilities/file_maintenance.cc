@@ -9,6 +9,7 @@
 
 #include "base/alert_beep.h"
 #include "base/helpers.h"
+#include "base/memory_panel.h"
 #include "base/program.h"
 #include "base/status_line.h"
 #include "config/value_prompt.h"
@@ -219,6 +220,7 @@ std::optional<std::string> ChooseFile(core::Program& p, const std::string& patte
   });
   core::ShowStatus(p, "Edit / View / Delete Selected File - ESC to Quit");
   core::AlertBeep(p);
+  core::ClearMemoryPanelBeside(p, platform::ListBoxInside(platform::kListMinWidth));
   const int chosen = platform::ShowListBox(
       tk, {.items = names,
            .count = listed,

@@ -49,8 +49,6 @@ struct BoxLine {
   int row, col, line;
 };
 constexpr BoxLine kBoxLines[] = {{20, 50, 199}, {21, 50, 200}, {22, 50, 200}, {23, 50, 201}};
-// The cells the panel may take (its lines run at most to the last column).
-constexpr platform::Rect kPanelCells = {20, 50, 23, platform::kScreenCols};
 
 // A figure right after its label, the label line as it stands; `room` as
 // FitFigure takes it.
@@ -128,24 +126,6 @@ void DrawMemoryDisplay(core::Program& p) {
   if (p.MemoryDisplay) DrawPanel(p);
   p.MemoryPanelShown = p.MemoryDisplay;
   platform::ShowMouse(p.toolkit);
-}
-
-void ClearMemoryPanelBeside(core::Program& p, int row1, int col1, int row2, int col2) {
-  if (!p.MemoryPanelShown) return;
-  const platform::Rect frame = {row1 - 1, col1 - 1, row2 + 1, col2 + 1};
-  const platform::Rect& panel = kPanelCells;
-  const bool meets = frame.row1 <= panel.row2 && panel.row1 <= frame.row2 &&
-                     frame.col1 <= panel.col2 && panel.col1 <= frame.col2;
-  const bool covers = frame.row1 <= panel.row1 && panel.row2 <= frame.row2 &&
-                      frame.col1 <= panel.col1 && panel.col2 <= frame.col2;
-  if (!meets || covers) return;
-  // The title screen leaves these rows blank: the backdrop's own cells.
-  const std::string blanks(static_cast<std::size_t>(panel.col2 - panel.col1 + 1), ' ');
-  for (int row = panel.row1; row <= panel.row2; ++row) {
-    p.machine.screen().PutText(row, panel.col1, blanks,
-                               platform::MakeAttributeByte(platform::kBlack, platform::kBlack));
-  }
-  p.MemoryPanelShown = false;
 }
 
 }  // namespace lk::utilities

@@ -39,11 +39,4 @@ std::string ConventionalValueText(std::uint64_t kilobytes, int room = 0);
 
 void DrawMemoryDisplay(core::Program& p);
 
-// A window with the inside rows row1..row2, columns col1..col2 is about to
-// open over the main screen. When its
-// frame would cover the panel in part, leaving a strip of the panel's frame
-// beside its own, the panel gives way to the backdrop until the main screen is
-// painted again; a window clear of it, or over all of it, leaves it alone.
-void ClearMemoryPanelBeside(core::Program& p, int row1, int col1, int row2, int col2);
-
 }  // namespace lk::utilities

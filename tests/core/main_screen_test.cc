@@ -7,6 +7,8 @@
 
 #include "base/alert_beep.h"
 #include "config/config_status.h"
+#include "config/settings.h"
+#include "config/value_prompt.h"
 #include "core/core_session.h"
 #include "core/help_screens.h"
 #include "core/menu_handlers.h"
@@ -19,8 +21,9 @@ using platform::MakeAttributeByte;
 
 // A window that would leave a strip of the memory panel's frame beside its
 // own (the help windows, the syntax and status screens, all wider than the
-// panel reaches) takes the panel away while it shows; the about window, clear
-// of it, leaves it. The next repaint brings it back.
+// panel reaches, and the list boxes, whose frame crosses its left edge) takes
+// the panel away while it shows; the about window, clear of it, leaves it. The
+// next repaint brings it back.
 TEST(MemoryPanelTest, AWindowThatWouldLeaveAStripOfThePanelTakesItAway) {
   struct Case {
     const char* what;
@@ -32,6 +35,9 @@ TEST(MemoryPanelTest, AWindowThatWouldLeaveAStripOfThePanelTakesItAway) {
       {"hot keys help", ShowHotKeysHelp, false},
       {"syntax screen", ShowSyntaxScreen, false},
       {"status screen", [](Program& p) { ConfigStatusThenPause(p, 0); }, false},
+      {"tone list", [](Program& p) { config::SettingToggle(p, config::kToneToggle); }, false},
+      {"minutes list", [](Program& p) { config::ValuePrompt(p, "", config::kSaverMinutesPrompt); },
+       false},
       {"about window", ShowAboutScreen, true},
   };
   std::ifstream in(LK_BINARY_DIR "/Lantkit.dat", std::ios::binary);

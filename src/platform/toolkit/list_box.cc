@@ -259,17 +259,23 @@ struct ListBox {
 
 }  // namespace
 
+Rect ListBoxInside(int width) {
+  const int inner = std::clamp(width, kListMinWidth, kListMaxWidth) + kMargins;
+  const int col1 = kCentreCol + 1 - (inner + 1) / 2;
+  return {kTopRow, col1, kBottomRow, col1 + inner - 1};
+}
+
 int ShowListBox(Toolkit& tk, const ListBoxSpec& list) {
   const std::vector<std::string>& items = list.items;
   const std::string_view title = list.title;
   const int count = std::min(list.count, static_cast<int>(items.size()));
   if (count <= 0 || !tk.machine.host().Interactive()) return 0;  // no terminal: as Cancel
   const int width = std::clamp(list.width, kListMinWidth, kListMaxWidth);
-  const int inner = width + kMargins;
-  const int col1 = kCentreCol + 1 - (inner + 1) / 2;
+  const Rect inside = ListBoxInside(width);
+  const int inner = inside.col2 - inside.col1 + 1;
   const std::string framed_title = title.empty() ? std::string() : " " + std::string(title) + " ";
   OpenWindow(tk, {.handle = kHandle,
-                  .inner = {kTopRow, col1, kBottomRow, col1 + inner - 1},
+                  .inner = inside,
                   .text = list.colors,
                   .frame = list.colors,
                   .highlight = list.highlight,

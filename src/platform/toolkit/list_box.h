@@ -36,4 +36,7 @@ struct ListBoxSpec {
 };
 int ShowListBox(Toolkit& tk, const ListBoxSpec& list);
 
+// The inside of the window ShowListBox opens for an item column of `width`.
+Rect ListBoxInside(int width);
+
 }  // namespace lk::platform
