@@ -131,6 +131,32 @@ TEST_F(ZeroByteE2eTest, AnIoErrorMidRunIsNamedOnStandardError) {
   EXPECT_EQ(c.Read("L/C.LOG"), "log");
 }
 
+// Another node rotates a log away after the search found it and begins a new
+// one just as the run would make it again (a preloaded test shim acting
+// between two calls): the run empties the node's new log and goes on to the
+// next file, rather than stopping on a name that came back.
+TEST_F(ZeroByteE2eTest, ALogMadeAgainByAnotherNodeMidRunIsEmptied) {
+  for (const char* name : {"A.LOG", "B.LOG", "C.LOG"}) c.Write(std::string("L/") + name, "log");
+  const std::string command =
+      "cd '" + c.str() + "' && env LANG=C.UTF-8 LANTKIT_DRIVES='C=" + c.str() +
+      "' LANTKIT='C:\\LK' LK_RACE_NAME=/L/B.LOG LD_PRELOAD='" LK_NAME_RACE_SHIM
+      "' ASAN_OPTIONS=verify_asan_link_order=0 '" LK_BINARY_DIR
+      "/lantkit' '/ZeroByte;C:\\L\\*.LOG' </dev/null >'" +
+      c.PathOf("OUT") + "' 2>'" + c.PathOf("ERR") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << c.Read("ERR");
+  EXPECT_EQ(c.Read("ERR"), "");
+  EXPECT_NE(c.Read("OUT").find("Zero Byte File :C:\\L\\B.LOG\n"
+                               "Delete File :C:\\L\\C.LOG\n"
+                               "Zero Byte File :C:\\L\\C.LOG\n"),
+            std::string::npos)
+      << c.Read("OUT");
+  for (const char* name : {"A.LOG", "B.LOG", "C.LOG"}) {
+    EXPECT_EQ(c.Read(std::string("L/") + name), "") << name;
+  }
+}
+
 TEST_F(ZeroByteE2eTest, IntoAFileAnUnmappedDriveSaysSoThenTheSyntax) {
   const int status = RunIntoFile("/ZeroByte;Q:\\*.LOG", "OUT");
   ASSERT_TRUE(WIFEXITED(status));

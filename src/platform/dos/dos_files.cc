@@ -562,7 +562,10 @@ EmptyOutcome DosFiles::EmptyFound(const std::string& name) {
   int fd = openat(search_dir_->fd(), name.c_str(), flags);
   if (fd < 0 && errno == ENOENT) {
     fd = openat(search_dir_->fd(), name.c_str(), flags | O_CREAT | O_EXCL, 0666);
-  } else if (fd < 0 && errno == ELOOP && !follow) {
+    // Made again meanwhile (a node began a new log): that file is the match.
+    if (fd < 0 && errno == EEXIST) fd = openat(search_dir_->fd(), name.c_str(), flags);
+  }
+  if (fd < 0 && errno == ELOOP && !follow) {
     const std::optional<DriveMap::Chased> target = drives_.EntryTarget(search_dir_, name);
     if (!target || target->name.empty()) return EmptyOutcome::kNotThere;
     path = JoinHost(target->dir->path(), target->name);
