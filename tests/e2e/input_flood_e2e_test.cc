@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "base/options_record.h"
 #include "e2e/pty_session.h"
@@ -106,10 +108,17 @@ class InputFloodE2eTest : public ::testing::Test {
   PtyOptions Run() {
     PtyOptions options{{}, XtermEnvironment({"LANTKIT_DRIVES=C=" + c.str(), "LANTKIT=C:\\LK"})};
     // Under AddressSanitizer freed memory waits in a quarantine of 256 MB
-    // before it is reused; a small one keeps the memory bound meaningful.
-    for (std::string& e : options.env) {
-      if (e.starts_with("ASAN_OPTIONS="))
-        e += ":quarantine_size_mb=8:thread_local_quarantine_size_kb=64";
+    // before it is reused; a small one keeps the memory bound meaningful,
+    // also when the suite is run without ASAN_OPTIONS of its own. A program
+    // built without it ignores the setting.
+    constexpr std::string_view kSmallQuarantine =
+        "quarantine_size_mb=8:thread_local_quarantine_size_kb=64";
+    const auto given = std::ranges::find_if(
+        options.env, [](const std::string& e) { return e.starts_with("ASAN_OPTIONS="); });
+    if (given == options.env.end()) {
+      options.env.push_back("ASAN_OPTIONS=" + std::string(kSmallQuarantine));
+    } else {
+      *given += ":" + std::string(kSmallQuarantine);
     }
     return options;
   }
