@@ -48,7 +48,13 @@ void SearchNextBlock(platform::DosFiles& files, int channel, const LineIndex& in
   if (end > from) {
     const std::string bytes =
         FoldCase(ReadClamped(files, channel, index, from, static_cast<std::size_t>(end - from)));
-    const std::size_t hit = bytes.rfind(search.folded);
+    // The last of the block's matches, found going forwards: rfind tries
+    // every offset in turn and made a backward search several times slower.
+    std::size_t hit = std::string::npos;
+    for (std::size_t at = bytes.find(search.folded); at != std::string::npos;
+         at = bytes.find(search.folded, at + 1)) {
+      hit = at;
+    }
     if (hit != std::string::npos) {
       search.match = from + static_cast<std::int64_t>(hit);
       search.done = true;

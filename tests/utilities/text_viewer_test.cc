@@ -17,6 +17,7 @@
 #include "support/headless_program.h"
 #include "support/program_files.h"
 #include "system/clock.h"
+#include "utilities/text_search.h"
 
 namespace lk::utilities {
 namespace {
@@ -255,6 +256,47 @@ TEST(LineIndexTest, ALineOfMegabytesIsOneLine) {
   EXPECT_EQ(StartsBefore(h.files, kViewerChannel, index, second, 5), std::vector<std::int64_t>{0});
   EXPECT_EQ(StartOfLineAt(h.files, kViewerChannel, index, second - 3), 0);
   EXPECT_EQ(LineNumberAt(h.files, kViewerChannel, index, second), 2);
+}
+
+// The search in blocks of 4 bytes: the match nearest its start either way,
+// whole, and never one that runs past where a backward search starts.
+TEST(TextSearchTest, TheNearestMatchEitherWayAcrossBlockBorders) {
+  testing::HeadlessProgram h;
+  // NEEDLE at 10, needle at 20, "aa" at 3 and 4 and from 27 to 29, "end" at 32.
+  const std::string text = "xx aAa yy NEEDLE zz needle\nAAAA end";
+  h.c.Write("F.TXT", text);
+  h.files.Open(kViewerChannel, "C:\\F.TXT", platform::OpenMode::kInput, platform::Access::kRead);
+  const LineIndex index = FullIndex(h.files, 4);
+  struct Case {
+    const char* text;
+    bool forward;
+    std::int64_t from;
+    std::optional<std::int64_t> match;
+  };
+  const Case cases[] = {
+      {"needle", true, 0, 10},
+      {"needle", true, 11, 20},
+      {"needle", true, 21, std::nullopt},
+      {"needle", false, 35, 20},
+      {"needle", false, 26, 20},
+      {"needle", false, 25, 10},
+      {"needle", false, 15, std::nullopt},
+      {"aa", false, 6, 4},
+      {"aa", false, 5, 3},
+      {"aa", true, 4, 4},
+      {"aa", false, 35, 29},
+      {"aa", true, 28, 28},
+      {"x", false, 1, 0},
+      {"end", false, 35, 32},
+      {"end", true, 33, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.forward ? " from " : " before ") +
+                 std::to_string(c.from));
+    TextSearch search = StartSearch(c.text, c.forward, c.from);
+    while (!search.done) SearchNextBlock(h.files, kViewerChannel, index, search);
+    EXPECT_EQ(search.match, c.match);
+  }
 }
 
 // A line number is known only once the pass has read past the line.
