@@ -80,14 +80,15 @@ constexpr TextLineUse kLinesUsed[] = {
     {204, 205, 43, 43, "the title-screen banner, a box 43 wide"},
     {208, 209, 43, 43, "the title-screen banner, a box 43 wide"},
     {215, 215, 0, kRecord, kStatusLine},
-    {216, 265, 0, kRecord, kAbout},
+    {216, 216, 0, kRecord, kAbout},
+    {217, 265, 0, kRecord, kAbout, true},
     {270, 270, 0, kRecord, "the hot-keys help window (75 columns)"},
-    {272, 288, 0, kRecord, "the hot-keys help window (75 columns)"},
+    {272, 288, 0, kRecord, "the hot-keys help window (75 columns)", true},
     {292, 292, 0, kRecord, kMenuHelp},
-    {294, 327, 0, kRecord, kMenuHelp},
-    {334, 416, 0, kRecord, kMenuHelp},
-    {570, 580, 0, kRecord, kAbout},
-    {582, 592, 0, kRecord, kAbout},
+    {294, 327, 0, kRecord, kMenuHelp, true},
+    {334, 416, 0, kRecord, kMenuHelp, true},
+    {570, 580, 0, kRecord, kAbout, true},
+    {582, 592, 0, kRecord, kAbout, true},
 };
 
 // Lines that the program shows together: joined directly, with 'added'
@@ -252,6 +253,11 @@ void CheckUse(const TextLineUse& use, const std::vector<TextSourceLine>& lines,
       problems.push_back({line->source_row, n,
                           "is " + Decimal(width) + " characters wide; " + room + " fit (" +
                               std::string(use.screen) + ")"});
+    }
+    if (use.left_margin && !line->text.empty() && line->text[0] != ' ') {
+      problems.push_back(
+          {line->source_row, n,
+           "touches the left frame of " + std::string(use.screen) + ": start it with a blank"});
     }
   }
 }

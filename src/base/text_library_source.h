@@ -55,12 +55,15 @@ struct TextSource {
 
 // Lines 'first'..'last' are read by 'screen' and must each be there, between
 // min_width and max_width CP437 characters long (the room their window gives).
+// With left_margin, a line that is not empty starts with a blank, because the
+// screen prints it from the first inner column, against the window's frame.
 struct TextLineUse {
   int first;
   int last;
   int min_width;
   int max_width;
   std::string_view screen;
+  bool left_margin = false;
 };
 
 // Every line the program reads, in rising order.

@@ -20,7 +20,8 @@ Rows MinimalRows() {
   Rows rows;
   for (const TextLineUse& use : TextLinesUsed()) {
     for (int n = use.first; n <= use.last; ++n) {
-      rows.push_back(std::to_string(n) + "|" + std::string(std::max(1, use.min_width), 'x'));
+      const std::string text(std::max(1, use.min_width), 'x');
+      rows.push_back(std::to_string(n) + "|" + (use.left_margin ? " " + text : text));
     }
   }
   return rows;
@@ -76,6 +77,8 @@ const BadSource kBadSources[] = {
     {"a label too wide for its place before the field",
      [](Rows& r) { SetLine(r, 155, std::string(29, 'a')); }, 155,
      [](Rows& r) { return RowNumberOf(r, 155); }, "29 characters wide"},
+    {"a help line against the window's left frame", [](Rows& r) { SetLine(r, 294, "Menus"); }, 294,
+     [](Rows& r) { return RowNumberOf(r, 294); }, "left frame"},
     {"a banner row of the wrong width", [](Rows& r) { SetLine(r, 209, std::string(42, 'a')); }, 209,
      [](Rows& r) { return RowNumberOf(r, 209); }, "exactly 43"},
     {"a joined question too wide for its alert",
