@@ -91,16 +91,20 @@ void OfferHostPrograms(core::Program& p) {
   if (!viewer.empty()) StoreText(p.Options.ViewerProgram, platform::AsciiUpper(viewer));
 }
 
-void RunFirstRunDialogs(core::Program& p) {
-  StoreText(p.Options.VersionTag, kOptionsVersionTag);
-  OfferHostPrograms(p);
-  SaveRebuiltOptions(p);
+void RunFirstRunDialogsOverFile(core::Program& p) {
   for (int kind : kFirstRunPrompts) {
     ValuePrompt(p, "", kind);
     p.files.Close(kOptionsChannel);
   }
   for (int n : kFirstRunToggles) SettingToggle(p, n);
   NodeSetup(p);
+}
+
+void RunFirstRunDialogs(core::Program& p) {
+  StoreText(p.Options.VersionTag, kOptionsVersionTag);
+  OfferHostPrograms(p);
+  SaveRebuiltOptions(p);
+  RunFirstRunDialogsOverFile(p);
 }
 
 // A missing or foreign file: built anew once the sysop chooses "Continue".
@@ -124,6 +128,19 @@ void FirstRun(core::Program& p, bool file_there) {
       platform::EndProgram(kFirstRunNeedsTerminalExitCode);
     }
     core::ShowExitScreen(p);
+  }
+  // Another copy of the program may have built the file while the alert
+  // waited: deleting it now would throw away that sysop's answers. The
+  // dialogs then go on over it, each storing only its own answer.
+  if (OpenOptionsIfExists(p, Access::kRead)) {
+    ReadHeldOptions(p);
+    const bool valid_now = ValidFile(p);
+    p.files.Close(kOptionsChannel);
+    if (valid_now) {
+      TouchNodeFile(p);
+      RunFirstRunDialogsOverFile(p);
+      return;
+    }
   }
   bool not_deleted = false;
   core::KillIfExists(p, OptionsPath(p), not_deleted);

@@ -265,6 +265,28 @@ TEST_F(OptionsCheckTest, QuitLeavesAForeignFileAsItWas) {
   }
 }
 
+// Two copies started on a home without options both ask; the first to
+// choose "Continue" builds the file and walks on. The second's "Continue"
+// must not delete what the first has made and answered since.
+TEST_F(OptionsCheckTest, ContinueKeepsAFileAnotherCopyBuiltWhileTheAlertWasOpen) {
+  std::string theirs = ValidRecord();
+  theirs.replace(5, 8, "VI      ");
+  theirs.replace(13, 8, "@INT    ");
+  theirs.replace(23, 2, std::string("\x0a\x00", 2));
+  bool written = false;
+  h.machine.SetTickHandler([&] {
+    if (!written && h.screen().Find("Continue")) {
+      WriteOptions(theirs);
+      written = true;
+    }
+  });
+  h.host.KeyAt(2, "\r");  // "Continue", after the other copy has written
+  EscThroughTheFirstRunDialogs();
+  EXPECT_EQ(Check(), std::nullopt);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(Options(), theirs);
+}
+
 // A full-length file with another tag is named as not valid; a missing or
 // short one gets the welcome.
 TEST_F(OptionsCheckTest, AForeignFullLengthFileIsNamedNotValid) {
