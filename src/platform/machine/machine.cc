@@ -79,12 +79,18 @@ void Machine::Take(std::vector<InputEvent>& events) {
   for (InputEvent& e : events) {
     if (e.mouse) {
       const MouseState& m = *e.mouse;
-      const MouseState& prev = mouse_changes_.empty() ? mouse_ : mouse_changes_.back();
+      const auto buttons_differ = [](const MouseState& a, const MouseState& b) {
+        return a.left != b.left || a.right != b.right;
+      };
+      const std::size_t queued = mouse_changes_.size();
+      const MouseState& prev = queued == 0 ? mouse_ : mouse_changes_.back();
+      const MouseState& before_prev = queued < 2 ? mouse_ : mouse_changes_[queued - 2];
       // Button changes are queued so a quick click is seen as press and
-      // release; pure movement only updates the latest position.
-      if (m.left != prev.left || m.right != prev.right) {
+      // release; pure movement only updates the latest position. A change
+      // keeps the cell it was made on: a drag read with it queues after it.
+      if (buttons_differ(m, prev) || (queued != 0 && buttons_differ(prev, before_prev))) {
         mouse_changes_.push_back(m);
-      } else if (!mouse_changes_.empty()) {
+      } else if (queued != 0) {
         mouse_changes_.back() = m;
       } else {
         mouse_ = m;

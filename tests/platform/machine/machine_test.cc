@@ -328,6 +328,22 @@ TEST_F(MachineTest, QuickClickIsSeenAsPressThenRelease) {
   EXPECT_EQ(m.col, 11);
 }
 
+// A press and the drag after it can arrive in one read (a quick hand, or one
+// packet over ssh): the press keeps the cell it was made on, and the drag
+// comes after it, as later movements of a read merge into one.
+TEST_F(MachineTest, APressReadTogetherWithTheDragAfterItKeepsItsCell) {
+  host.MouseAt(0.1, 1, 16, true);
+  host.MouseAt(0.1, 2, 17, true);
+  host.MouseAt(0.1, 4, 17, true);
+  host.MouseAt(0.1, 4, 17, false);
+  host.KeyAt(0.1, "x");  // the wait ends on a key, with the mouse read with it
+  ASSERT_TRUE(machine.WaitSecondsOrKey(1));
+  EXPECT_EQ(machine.PollMouse(), (MouseState{1, 16, true, false}));
+  EXPECT_EQ(machine.PollMouse(), (MouseState{4, 17, true, false}));
+  EXPECT_EQ(machine.PollMouse(), (MouseState{4, 17, false, false}));
+  EXPECT_EQ(machine.PollMouse(), (MouseState{4, 17, false, false}));
+}
+
 // The keys waiting when a child program gets the terminal were typed for it;
 // keys typed once the program has the terminal back are its own.
 TEST_F(MachineTest, KeysWaitingAtAHandOverAreDropped) {
