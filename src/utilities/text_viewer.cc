@@ -252,7 +252,8 @@ void DrawStatus(core::Program& p, View& v) {
   // Double lines run on to the corner: counts of any length leave nothing
   // of a longer status before it standing on the frame.
   const std::string status = " Line " + shown + " of " + count + " ";
-  const auto room = static_cast<std::size_t>(kVisibleColumns - kFrameTextCol + 1);
+  constexpr int kStatusRoom = kVisibleColumns - kFrameTextCol + 1;
+  const auto room = static_cast<std::size_t>(kStatusRoom);
   const std::size_t lines = status.size() < room ? room - status.size() : 0;
   platform::PrintInWindow(tk, -platform::kPrintCut, status + std::string(lines, "═"_cp437[0]));
   platform::SetWindowColors(tk, kYellow, kBlue);
