@@ -46,12 +46,14 @@ std::string_view HowFound(std::int16_t how) {
 }
 
 // `mode` -kPrintCut keeps the cursor on the row: the window's last row would
-// otherwise scroll it.
+// otherwise scroll it. A long text (a host path) is cut a column short of the
+// right edge, so that it never runs into the frame.
 void Line(platform::Toolkit& tk, int row, int col, std::string_view text,
           int mode = platform::kPrintCut) {
+  const int width = kStatusWindowInside.col2 - kStatusWindowInside.col1 + 1;
   platform::SetWindowColors(tk, platform::kBlack, platform::kWhite);
   platform::SetWindowCursor(tk, row, col);
-  platform::PrintInWindow(tk, mode, text);
+  platform::PrintInWindow(tk, mode, text.substr(0, static_cast<std::size_t>(width - col)));
 }
 
 void Heading(platform::Toolkit& tk, int row, int col, std::string_view text) {

@@ -201,6 +201,17 @@ TEST_F(StatusScreenTest, TheDriveMapAndWhereTheSettingsCameFromShowBelow) {
   EXPECT_EQ(seen.Text(21, 4, 1), "╚"_cp437);
 }
 
+// A drive map or home longer than the window is cut a column before its
+// right frame.
+TEST_F(StatusScreenTest, ALongHostLineStopsAColumnShortOfTheFrame) {
+  s.p.DrivesInForce = "C=/" + std::string(100, 'x');
+  s.p.DrivesFrom = "LANTKIT_DRIVES in /" + std::string(100, 'y');
+  const platform::Screen& seen = Show();
+  EXPECT_EQ(At(seen, 15, 69, 3), "xx ");
+  EXPECT_EQ(At(seen, 16, 69, 3), "yy ");
+  EXPECT_EQ(seen.Text(4 + 15, 76, 1), "║"_cp437);
+}
+
 TEST_F(StatusScreenTest, AHomeFoundAnotherWaySaysNothingOfLantkit) {
   s.p.HomeFrom = "LANTKIT is not set";
   s.SetEnvironment({});
