@@ -427,9 +427,10 @@ void PutStatusRow(core::Program& p, const platform::EditLine& line, char lead) {
   s.Put(kStatusRow, caret, s.At(kStatusRow, caret).ch, platform::MakeAttributeByte(kBlue, kWhite));
 }
 
-// Asks on row 25 for the text to find, after `lead` (/ or ?). Empty when
-// the sysop gave none or withdrew with Esc, or Backspace on an empty field.
-std::string AskSearchText(core::Program& p, char lead) {
+// Asks on row 25 for the text to find, after `lead` (/ or ?): empty when
+// Enter came on an empty field, nothing when the sysop withdrew with Esc or
+// Backspace on an empty field.
+std::optional<std::string> AskSearchText(core::Program& p, char lead) {
   platform::EditLine line{.max_length = kSearchPromptLength};
   for (;;) {
     PutStatusRow(p, line, lead);
@@ -437,7 +438,7 @@ std::string AskSearchText(core::Program& p, char lead) {
     if (key.empty()) continue;
     if (key.size() == 1 && key[0] == keys::kEnter) return line.text;
     if (IsEsc(key) || (key.size() == 1 && key[0] == keys::kBackspace && line.text.empty())) {
-      return {};
+      return std::nullopt;
     }
     platform::ApplyEditKey(line, key, kSearchPromptLength);
   }
@@ -509,10 +510,13 @@ bool ApplyLessKey(core::Program& p, View& v, char key) {
       return ApplyExtendedKey(p, v, keys::kEnd);
     case '/':
     case '?': {
-      std::string text = AskSearchText(p, key);
+      std::optional<std::string> text = AskSearchText(p, key);
       ShowKeyHelp(p, v);
+      // Withdrawn, the prompt searches nothing, where a repeat of the last
+      // text could read the whole file.
+      if (!text) return false;
       // An empty text looks for the last one again, in this direction.
-      if (!text.empty()) v.pattern = std::move(text);
+      if (!text->empty()) v.pattern = std::move(*text);
       return Find(p, v, key == '/');
     }
     case 'n':

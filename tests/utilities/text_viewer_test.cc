@@ -862,6 +862,10 @@ TEST(TextViewerSearchTest, FindsForwardsBackwardsAndAgain) {
       {"Esc in the prompt searches nothing", {"/", "n", std::string(1, keys::kEsc), kDown}, 2, 1},
       {"an empty text searches nothing", {"/", std::string(1, keys::kEnter)}, 1, 1},
       {"an empty text repeats the last", Then(slash, Typed('/', "")), 60, 1},
+      {"Esc in the prompt after a search repeats nothing",
+       Then(slash, {"/", "x", std::string(1, keys::kEsc)}), 30, 1},
+      {"Backspace on the empty prompt after a search repeats nothing",
+       Then(slash, {"/", std::string(1, keys::kBackspace)}), 30, 1},
   };
   const std::vector<std::string> lines = SearchLines();
   for (const Case& c : cases) {
