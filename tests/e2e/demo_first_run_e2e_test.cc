@@ -23,6 +23,7 @@ constexpr const char* kEnter = "\r";
 constexpr const char* kEsc = "\x1b";
 constexpr const char* kTab = "\t";
 constexpr const char* kDown = "\x1bOB";
+constexpr const char* kHome = "\x1bOH";
 
 std::string Repeat(const std::string& keys, int n) {
   std::string out;
@@ -113,8 +114,8 @@ TEST_F(DemoFirstRunE2eTest, TheReadmesWorkedExampleCompletesOnTheDemo) {
       Walk(s, {
                   {"< Continue >", kEnter},
                   {"Text editor program", std::string("vi") + kEnter},
-                  {"Text viewer program", kEnter},
-                  {"Idle Minutes", Repeat(kDown, 9) + kEnter},  // 10 Minute(s)
+                  {"Text viewer program", std::string("@INT") + kEnter},
+                  {"Idle Minutes", kHome + Repeat(kDown, 9) + kEnter},  // 10 Minute(s)
                   {"the Memory Display is OFF", std::string(kTab) + kEnter},
                   {"the Sound is OFF", kEnter},
                   {"Select Tone", kEsc},
@@ -148,6 +149,12 @@ TEST_F(DemoFirstRunE2eTest, TheReadmesWorkedExampleCompletesOnTheDemo) {
   EXPECT_FALSE(s.screen().Contains("Can Not Find"));
   EXPECT_EQ(SizeOf("LK/LANTKIT.OPT"), 285u);
   EXPECT_EQ(SizeOf("LK/LANTKIT.CFG"), 2 * 87u) << "both demo nodes";
+  // What the guide says the answers mean: the built-in viewer, whatever this
+  // host proposed, and the saver after 10 minutes.
+  const std::string options = build.Read("demo/c/LK/LANTKIT.OPT");
+  ASSERT_EQ(options.size(), 285u);
+  EXPECT_EQ(options.substr(13, 8), "@INT    ");
+  EXPECT_EQ(options.substr(23, 2), std::string("\x0a\x00", 2));
   s.Send(kEsc);
   ExpectCleanExit(s);
 }
