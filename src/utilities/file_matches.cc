@@ -14,12 +14,7 @@ namespace lk::utilities {
 std::vector<std::string> MatchingNames(core::Program& p, std::string_view pattern,
                                        bool missing_folder_fails) {
   p.errors.ErrorLocation = kCountMatchesLocation;
-  std::vector<std::string> names;
-  for (auto name = p.files.FindFirst(pattern, missing_folder_fails); name;
-       name = p.files.FindNext()) {
-    names.push_back(std::move(*name));
-  }
-  return names;
+  return p.files.FindAll(pattern, missing_folder_fails);
 }
 
 void ReportBadPattern(core::Program& p, std::string_view reason) {

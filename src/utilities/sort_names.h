@@ -6,9 +6,9 @@
 // those the entries themselves decide (by bytes), so the order never depends
 // on the order the folder gave.
 //
-// One sort over keys made once, O(n log n) whatever the starting order; a
-// list already in order (the directory search hands its names out in this
-// very order) is only checked, once.
+// Without case, the order is the directory search's own: O(n log n) whatever
+// the starting order, and a list already in order (as the search hands its
+// names out) is only checked, once.
 #pragma once
 
 #include <string>

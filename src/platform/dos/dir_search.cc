@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/dos/dos_path.h"
 
@@ -51,23 +52,73 @@ bool SearchCandidate(std::string_view name, std::string_view pattern) {
   return IsLegal83Name(name) && !DeviceName(name) && MatchesDosPattern(name, pattern);
 }
 
-void SortCaseBlind(std::vector<std::string>& names) {
-  struct Keyed {
-    std::string key;
-    std::string name;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(names.size());
-  for (std::string& name : names) {
-    std::string key = AsciiUpper(name);
-    keyed.push_back({std::move(key), std::move(name)});
-  }
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    const int by_key = a.key.compare(b.key);
-    return by_key != 0 ? by_key < 0 : a.name < b.name;
-  });
-  for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].name);
+namespace {
+
+unsigned char UpperByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
+
+// The first eight bytes of a name in capitals, as one number that orders as
+// they do (a shorter name pads with zero bytes, so it comes first).
+std::uint64_t Prefix(const std::string& name) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i) key = key << 8 | (i < name.size() ? UpperByte(name[i]) : 0U);
+  return key;
+}
+
+}  // namespace
+
+bool CaseBlindLess(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = UpperByte(a[i]);
+    const unsigned char y = UpperByte(b[i]);
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+void SortCaseBlind(std::vector<std::string>::iterator first,
+                   std::vector<std::string>::iterator last) {
+  if (std::is_sorted(first, last, [](const std::string& a, const std::string& b) {
+        return CaseBlindLess(a, b);
+      }))
+    return;
+  // Sorted as small (prefix, index) pairs rather than as the strings: the
+  // pairs of a large folder stay few cache lines apart, and nearly every
+  // comparison of 8.3 names is settled by the prefix alone.
+  struct Keyed {
+    std::uint64_t prefix;
+    std::size_t index;
+  };
+  const auto n = static_cast<std::size_t>(last - first);
+  std::vector<Keyed> keyed(n);
+  for (std::size_t i = 0; i < n; ++i) keyed[i] = {Prefix(first[static_cast<std::ptrdiff_t>(i)]), i};
+  std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return CaseBlindLess(first[a.index], first[b.index]);
+  });
+  // The names move into their places by following each cycle of the
+  // permutation once, so no second list of them is ever held.
+  std::vector<bool> placed(n, false);
+  for (std::size_t start = 0; start < n; ++start) {
+    if (placed[start]) continue;
+    std::string held = std::move(first[static_cast<std::ptrdiff_t>(start)]);
+    std::size_t at = start;
+    for (;;) {
+      placed[at] = true;
+      const std::size_t from = keyed[at].index;
+      if (from == start) break;
+      first[static_cast<std::ptrdiff_t>(at)] = std::move(first[static_cast<std::ptrdiff_t>(from)]);
+      at = from;
+    }
+    first[static_cast<std::ptrdiff_t>(at)] = std::move(held);
+  }
+}
+
+void SortCaseBlind(std::vector<std::string>& names) { SortCaseBlind(names.begin(), names.end()); }
 
 std::optional<std::string> DirSearch::First(std::vector<std::string> snapshot) {
   names_ = std::move(snapshot);

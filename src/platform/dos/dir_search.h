@@ -33,9 +33,12 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern);
 bool SearchCandidate(std::string_view name, std::string_view pattern);
 
 // The order of a listing: by the names in capitals (bytes compared as
-// unsigned), names equal but for case by their bytes. One sort on keys made
-// once, O(n log n) whatever order the folder gives.
+// unsigned), names equal but for case by their bytes. O(n log n) whatever
+// order the folder gives; a list already in order is only checked.
+bool CaseBlindLess(std::string_view a, std::string_view b);
 void SortCaseBlind(std::vector<std::string>& names);
+void SortCaseBlind(std::vector<std::string>::iterator first,
+                   std::vector<std::string>::iterator last);
 
 // One search in progress: find first starts it, find next continues it.
 class DirSearch {

@@ -504,33 +504,46 @@ bool DosFiles::Exists(std::string_view dos_name) noexcept {
   }
 }
 
-std::optional<std::string> DosFiles::FindFirst(std::string_view file_spec,
-                                               bool missing_folder_fails) {
+std::vector<std::string> DosFiles::Snapshot(std::string_view file_spec, bool missing_folder_fails) {
   search_dir_.reset();
   std::size_t cut = file_spec.find_last_of("\\/");
   if (cut == std::string_view::npos && file_spec.size() >= 2 && file_spec[1] == ':') cut = 1;
   const std::string_view pattern =
       cut == std::string_view::npos ? file_spec : file_spec.substr(cut + 1);
-  if (pattern.empty() || pattern == "." || pattern == "..") return search_.First({});
+  if (pattern.empty() || pattern == "." || pattern == "..") return {};
   Located loc;
   try {
     loc = drives_.Locate(file_spec, true);
   } catch (const DosError& e) {
     // A folder that is not there holds no files.
-    if (e.code() == dos_code::kPathNotFound && !missing_folder_fails) return search_.First({});
+    if (e.code() == dos_code::kPathNotFound && !missing_folder_fails) return {};
     throw;
   }
-  if (loc.device) return search_.First({});
+  if (loc.device) return {};
+  // Only the matches are kept while the folder is read: a folder of a few
+  // hundred thousand names is held once, not once listed and once matched.
   std::vector<std::string> names;
-  for (FolderEntry& entry : ListFolder(*loc.dir)) {
-    if (!SearchCandidate(entry.name, loc.name)) continue;
+  ForEachEntry(*loc.dir, [&](std::string_view name, unsigned char type) {
+    if (!SearchCandidate(name, loc.name)) return;
+    FolderEntry entry{std::string(name), type};
     if (entry.type == DT_REG || IsFileBeneath(loc.dir, entry))
       names.push_back(std::move(entry.name));
-  }
+  });
   SortCaseBlind(names);
   search_dir_ = loc.dir;
   search_drive_ = loc.drive;
-  return search_.First(std::move(names));
+  return names;
+}
+
+std::optional<std::string> DosFiles::FindFirst(std::string_view file_spec,
+                                               bool missing_folder_fails) {
+  return search_.First(Snapshot(file_spec, missing_folder_fails));
+}
+
+std::vector<std::string> DosFiles::FindAll(std::string_view file_spec, bool missing_folder_fails) {
+  std::vector<std::string> names = Snapshot(file_spec, missing_folder_fails);
+  search_.First({});
+  return names;
 }
 
 // Entries the listing does not type as regular files: links (followed only

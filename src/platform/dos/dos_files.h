@@ -144,6 +144,9 @@ class DosFiles {
   std::optional<std::string> FindFirst(std::string_view file_spec,
                                        bool missing_folder_fails = false);
   std::optional<std::string> FindNext();
+  // The whole search at once, in the same order, handed over rather than
+  // copied; the search's folder stays the one EmptyFound works in.
+  std::vector<std::string> FindAll(std::string_view file_spec, bool missing_folder_fails = false);
 
   // Empties, in place, a file the last directory search returned, through
   // that search's folder descriptor: opened without following a link that
@@ -164,6 +167,8 @@ class DosFiles {
   // The installed copy that a missing file of this location reads as.
   const std::string* InstalledCopyFor(const Located& loc) const;
   bool IsFileBeneath(const HostDirRef& dir, const FolderEntry& entry) const;
+  // The sorted matches of a search; sets the search's folder.
+  std::vector<std::string> Snapshot(std::string_view file_spec, bool missing_folder_fails);
   // Offsets below 0 write at the descriptor's own position (append, output).
   static std::size_t ReadAt(Channel& ch, std::int64_t at, char* out, std::size_t n);
   static std::string ReadRecordAt(Channel& ch, std::size_t n);

@@ -68,7 +68,8 @@ HostDirRef OpenHostDir(const std::string& path, char drive) {
   return std::make_shared<const HostDir>(fd, path, drive, std::vector<std::string>{});
 }
 
-std::vector<FolderEntry> ListFolder(const HostDir& dir) {
+void ForEachEntry(const HostDir& dir,
+                  const std::function<void(std::string_view name, unsigned char type)>& visit) {
   // The lookup descriptor cannot be read; "." opened through it is the same
   // folder, whatever its path names by now.
   const int fd = openat(dir.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -79,13 +80,21 @@ std::vector<FolderEntry> ListFolder(const HostDir& dir) {
     close(fd);
     ThrowErrno(err, "reading folder " + dir.path());
   }
-  std::vector<FolderEntry> entries;
-  errno = 0;
-  while (const dirent* entry = readdir(stream.get())) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(stream.get());
+    if (entry == nullptr) break;
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") entries.push_back({std::string(name), entry->d_type});
+    if (name != "." && name != "..") visit(name, entry->d_type);
   }
   if (errno != 0) ThrowErrno(errno, "reading folder " + dir.path());
+}
+
+std::vector<FolderEntry> ListFolder(const HostDir& dir) {
+  std::vector<FolderEntry> entries;
+  ForEachEntry(dir, [&](std::string_view name, unsigned char type) {
+    entries.push_back({std::string(name), type});
+  });
   return entries;
 }
 

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,10 @@ struct FolderEntry {
 // Every entry but "." and ".." of a folder, in one pass over its descriptor;
 // unsorted. Raises DosError by errno.
 std::vector<FolderEntry> ListFolder(const HostDir& dir);
+// The same pass, handing each entry to `visit` as it is read, so a caller
+// that keeps few of them never holds the whole folder.
+void ForEachEntry(const HostDir& dir,
+                  const std::function<void(std::string_view name, unsigned char type)>& visit);
 
 // The entry itself (links not followed); false when there is none.
 bool LookAt(const HostDir& dir, const std::string& name, struct stat& st);

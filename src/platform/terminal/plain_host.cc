@@ -8,7 +8,14 @@
 namespace lk::platform {
 
 PlainHost::PlainHost(LineSink sink, bool utf8, Clock clock)
-    : sink_(std::move(sink)), utf8_(utf8), clock_(std::move(clock)) {}
+    : sink_(std::move(sink)), clock_(std::move(clock)) {
+  TerminalCaps caps;
+  caps.utf8 = utf8;
+  for (int ch = 0; ch < 256; ++ch) {
+    glyphs_[ch] = GlyphFor(static_cast<std::uint8_t>(ch), caps).bytes;
+    longest_glyph_ = std::max(longest_glyph_, glyphs_[ch].size());
+  }
+}
 
 // The screen may already be gone here (it belongs to the Machine); the
 // pending text is a copy.
@@ -66,15 +73,21 @@ void PlainHost::WritePending() {
 
 std::string PlainHost::Line(int row) const {
   if (screen_ == nullptr) return {};
-  const std::string cells = screen_->RowText(row);
-  const auto blank = [](char c) { return c == ' ' || c == '\0' || c == '\xFF'; };
-  const auto first = std::find_if_not(cells.begin(), cells.end(), blank);
-  const auto last = std::find_if_not(cells.rbegin(), cells.rend(), blank).base();
-  TerminalCaps caps;
-  caps.utf8 = utf8_;
-  std::string out;
-  for (auto it = first; it < last; ++it)
-    out += GlyphFor(static_cast<std::uint8_t>(*it), caps).bytes;
+  if (row < 1 || row > kScreenRows) return {};
+  const Cell* begin = &screen_->Cells()[static_cast<std::size_t>(row - 1) * kScreenCols];
+  const Cell* end = begin + kScreenCols;
+  const auto blank = [](const Cell& c) { return c.ch == ' ' || c.ch == 0 || c.ch == 0xFF; };
+  const Cell* first = std::find_if_not(begin, end, blank);
+  const Cell* last = end;
+  while (last > first && blank(last[-1])) --last;
+  // Room for the longest glyph in every cell is made once, then cut.
+  std::string out(static_cast<std::size_t>(last - first) * longest_glyph_, '\0');
+  char* to = out.data();
+  for (const Cell* c = first; c < last; ++c) {
+    const std::string& g = glyphs_[c->ch];
+    to = std::copy(g.begin(), g.end(), to);
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }
 

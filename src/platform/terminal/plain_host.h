@@ -11,6 +11,7 @@
 // UTF-8 glyphs where the locale is UTF-8, ASCII stand-ins elsewhere.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,7 +58,10 @@ class PlainHost : public Host {
 
   LineSink sink_;
   LineSink error_sink_;
-  bool utf8_;
+  // Each cell byte's text, worked out once: a plain-mode run writes a row
+  // or two for every file it touches.
+  std::array<std::string, 256> glyphs_;
+  std::size_t longest_glyph_ = 0;
   Clock clock_;
   double offset_ = 0;
   Screen* screen_ = nullptr;
