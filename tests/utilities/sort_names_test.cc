@@ -39,6 +39,16 @@ TEST(SortNamesTest, OrdersByKey) {
        {"readme", "README", "ReadMe"},
        false,
        {"README", "ReadMe", "readme"}},
+      // Names alike in their first eight letters are told apart further on,
+      // and a trailing byte 0 still counts as longer.
+      {"alike in the first eight",
+       {"longname.txb", "LONGNAME.TXA", "LongName.txa", "LONGNAME"},
+       false,
+       {"LONGNAME", "LONGNAME.TXA", "LongName.txa", "longname.txb"}},
+      {"byte 0 after a prefix",
+       {std::string("AB\0", 3), "AB", "ab"},
+       false,
+       {"AB", "ab", std::string("AB\0", 3)}},
       {"equal keys, other start",
        {"ReadMe", "readme", "README"},
        false,
@@ -77,6 +87,8 @@ TEST(SortNamesTest, LargeListsInAnyStartingOrder) {
   for (int k = 0; k < 70000; ++k) {
     std::string name = "F" + std::to_string(k * 7919 % 100003);
     if (k % 3 == 0) name = platform::AsciiUpper(name) + ".txt";
+    // Long names alike but for case, to be ordered past their first letters.
+    if (k % 5 == 0) name = (k % 2 == 0 ? "longname." : "LONGNAME.") + std::to_string(k % 97);
     base.push_back(name);
   }
   std::sort(base.begin(), base.end());
@@ -87,10 +99,18 @@ TEST(SortNamesTest, LargeListsInAnyStartingOrder) {
   const auto key_less = [](const std::string& a, const std::string& b) {
     return platform::AsciiUpper(a) < platform::AsciiUpper(b);
   };
+  const auto full_less = [](const std::string& a, const std::string& b) {
+    const std::string ka = platform::AsciiUpper(a);
+    const std::string kb = platform::AsciiUpper(b);
+    return ka != kb ? ka < kb : a < b;
+  };
   for (Names* in : {&base, &reversed, &equal, &shuffled}) {
     Names sorted = *in;
     SortNames(sorted, static_cast<int>(sorted.size()), false);
     EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), key_less));
+    Names expected = *in;
+    std::sort(expected.begin(), expected.end(), full_less);
+    EXPECT_EQ(sorted, expected);
     Names a = sorted;
     Names b = *in;
     std::sort(a.begin(), a.end());
