@@ -36,14 +36,17 @@ TERM_ENV = {"TERM": "xterm-256color", "LANG": "C.UTF-8", "PATH": os.environ.get(
 DOWN_CURSOR, DOWN_KEYPAD = b"\x1b[B", b"\x1bOB"
 PGDN = b"\x1b[6~"
 END = b"\x1b[F"
+HOME = b"\x1b[H"
 ESC = b"\x1b"
 ALT_U = b"\x1bu"
 F1, F2, F3, F5, F10 = b"\x1bOP", b"\x1bOQ", b"\x1bOR", b"\x1b[15~", b"\x1b[21~"
 # The ways to the screens of the settings and of file maintenance: "n" opens
-# the tone list; "f" the entry window, Enter lists "*.*"; in the list LONG.TXT
+# the tone list at the stored tone (7000, a few entries from its end, where
+# the Downs of a figure would soon change nothing), Home takes it to the top;
+# "f" the entry window, Enter lists "*.*"; in the list LONG.TXT
 # sorts after the FILEnnnn names, so End goes to it, Enter asks what to do
 # and "View" is the second button.
-TONE_LIST = [b"n"]
+TONE_LIST = [b"n", HOME]
 FILE_LIST = [b"f", b"\r"]
 VIEWER = FILE_LIST + [END, b"\r", b"\t", b"\r"]
 
