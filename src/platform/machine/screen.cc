@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace lk::platform {
 
@@ -31,8 +32,29 @@ void Screen::PutText(int row, int col, std::string_view text, std::uint8_t attr)
 }
 
 void Screen::Fill(int row1, int col1, int row2, int col2, std::uint8_t ch, std::uint8_t attr) {
+  row1 = std::max(row1, 1);
+  col1 = std::max(col1, 1);
+  row2 = std::min(row2, kScreenRows);
+  col2 = std::min(col2, kScreenCols);
+  if (col1 > col2) return;
+  // A row span at a time, marked from its first to its last changed cell:
+  // a full-screen clear on a screen that is mostly blank already touches
+  // only what it changes.
+  const Cell fill{ch, attr};
+  std::array<Cell, kScreenCols> filled;
+  filled.fill(fill);
+  const auto width = static_cast<std::size_t>(col2 - col1 + 1);
+  const auto differs = [&](const Cell& c) { return c != fill; };
   for (int r = row1; r <= row2; ++r) {
-    for (int c = col1; c <= col2; ++c) Put(r, c, ch, attr);
+    Cell* begin = &Ref(r, col1);
+    if (std::memcmp(begin, filled.data(), width * sizeof(Cell)) == 0) continue;
+    Cell* end = begin + width;
+    Cell* first = std::find_if(begin, end, differs);
+    Cell* last =
+        std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first), differs)
+            .base();
+    std::fill(first, last, fill);
+    Touch(r, col1 + static_cast<int>(first - begin), col1 + static_cast<int>(last - begin) - 1);
   }
 }
 

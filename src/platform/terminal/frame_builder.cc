@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/machine/colors.h"
+#include "platform/machine/cp437.h"
 
 namespace lk::platform {
 
@@ -11,13 +12,15 @@ namespace {
 
 constexpr std::string_view kNotice = "Terminal too small: 80 x 25 needed";
 constexpr std::string_view kPlainAttribute = "\x1b[0m";
+constexpr std::size_t kFrameRoom = 512;
 
 // Output of one frame in progress: the cells, with the cursor, attribute and
 // character set tracked in the shadow.
 class FrameWriter {
  public:
-  FrameWriter(TerminalShadow& shadow, const TerminalCaps& caps, const TerminalLayout& layout)
-      : shadow_(shadow), caps_(caps), layout_(layout) {}
+  FrameWriter(TerminalShadow& shadow, const TerminalCaps& caps, const TerminalLayout& layout,
+              std::string& out)
+      : shadow_(shadow), caps_(caps), layout_(layout), out_(out) {}
 
   void Cell(int terminal_row, int col, const lk::platform::Cell& cell) {
     if (shadow_.row != terminal_row || shadow_.col != col) out_ += MoveTo(terminal_row, col);
@@ -25,9 +28,20 @@ class FrameWriter {
       out_ += SgrFor(cell.attr, caps_.color);
       shadow_.attr = cell.attr;
     }
-    const Glyph g = GlyphFor(cell.ch, caps_);
-    SetAlternate(g.alternate);
-    out_ += g.bytes;
+    if (caps_.utf8) {
+      // GlyphFor's UTF-8 case, written in place: no glyph string per cell.
+      SetAlternate(false);
+      const char32_t glyph = kCp437Glyphs[cell.ch];
+      if (glyph < 0x80) {
+        out_.push_back(static_cast<char>(glyph));
+      } else {
+        AppendUtf8(out_, glyph);
+      }
+    } else {
+      const Glyph g = GlyphFor(cell.ch, caps_);
+      SetAlternate(g.alternate);
+      out_ += g.bytes;
+    }
     shadow_.row = terminal_row;
     // After the last column the cursor waits to wrap; where it then is, is
     // not something to rely on.
@@ -41,13 +55,11 @@ class FrameWriter {
     shadow_.alternate = on;
   }
 
-  std::string& out() { return out_; }
-
  private:
   TerminalShadow& shadow_;
   const TerminalCaps& caps_;
   const TerminalLayout& layout_;
-  std::string out_;
+  std::string& out_;
 };
 
 bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
@@ -68,8 +80,10 @@ void DrawRow(FrameWriter& w, TerminalShadow& shadow, const Screen& screen, const
   const DirtyRange dirty = screen.Dirty()[static_cast<std::size_t>(row - 1)];
   const int first = known ? dirty.first : 1;
   const int last = known ? dirty.last : kScreenCols;
+  const CellArray& cells = screen.Cells();
   for (int col = first; col <= last; ++col) {
-    const lk::platform::Cell cell = screen.At(row, col);
+    const lk::platform::Cell cell = cells[static_cast<std::size_t>((row - 1) * kScreenCols) +
+                                          static_cast<std::size_t>(col - 1)];
     Cell& seen = shadow.cells[static_cast<std::size_t>((row - 1) * kScreenCols) +
                               static_cast<std::size_t>(col - 1)];
     if (known && seen == cell) continue;
@@ -153,18 +167,20 @@ std::optional<MouseState> TerminalLayout::PointerAt(const MouseState& report,
 std::string BuildFrame(TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,
                        const TerminalLayout& layout) {
   std::string out;
+  // Room for a step's few rows at once, rather than growing it cell by cell.
+  out.reserve(kFrameRoom);
   if (!shadow.erased) EraseTerminal(shadow, caps, out);
   const int cursor_before = shadow.cursor_shown;
-  FrameWriter w(shadow, caps, layout);
+  const std::size_t cells_at = out.size();
+  FrameWriter w(shadow, caps, layout, out);
   for (int row = 1; row <= kScreenRows; ++row) DrawRow(w, shadow, screen, caps, layout, row);
   w.SetAlternate(false);
   // A visible cursor would run along with the drawing; it goes away first and
   // comes back where it belongs.
-  if (!w.out().empty() && cursor_before != 0) {
-    out += caps.cursor_hide;
+  if (out.size() > cells_at && cursor_before != 0) {
+    out.insert(cells_at, caps.cursor_hide);
     shadow.cursor_shown = 0;
   }
-  out += w.out();
   PlaceCursor(shadow, screen, caps, layout, out);
   return out;
 }
@@ -179,7 +195,7 @@ std::string BuildKeptRows(const Screen& screen, int rows, const TerminalCaps& ca
   // Whatever size the terminal has, the kept rows stand at its top: the
   // cells go out as if it were exactly that wide.
   const TerminalLayout exact(kScreenRows, cols);
-  FrameWriter w(shadow, caps, exact);
+  FrameWriter w(shadow, caps, exact, out);
   for (int row = 1; row <= rows; ++row) {
     int last = cols;
     // Blank cells on black are what the cleared terminal shows anyway.
@@ -190,7 +206,6 @@ std::string BuildKeptRows(const Screen& screen, int rows, const TerminalCaps& ca
     for (int col = 1; col <= last; ++col) w.Cell(row, col, screen.At(row, col));
   }
   w.SetAlternate(false);
-  out += w.out();
   out += kPlainAttribute;
   out += MoveTo(rows + 1, 1);
   return out;

@@ -95,6 +95,32 @@ TEST(ScreenTest, DirtyRangesCoverOnlyChangedCells) {
   EXPECT_TRUE(s.Dirty()[4].clean());
 }
 
+TEST(ScreenTest, FillMarksOnlyTheCellsItChangesAndStaysOnTheScreen) {
+  Screen s;
+  s.PutText(2, 30, "ab", 0x07);
+  s.Put(3, 79, 'c', 0x07);
+  s.ClearDirty();
+  // Blanking a rectangle that runs past the screen's edges: only rows 2 and
+  // 3 held anything but blanks, and only those cells change.
+  s.Fill(-3, 20, 40, 200, ' ', 0x07);
+  EXPECT_EQ(s.Text(2, 30, 2), "  ");
+  EXPECT_EQ(s.Text(3, 79, 1), " ");
+  EXPECT_EQ(s.Dirty()[1].first, 30);
+  EXPECT_EQ(s.Dirty()[1].last, 31);
+  EXPECT_EQ(s.Dirty()[2].first, 79);
+  EXPECT_EQ(s.Dirty()[2].last, 79);
+  for (int row : {1, 4, 25}) EXPECT_TRUE(s.Dirty()[static_cast<std::size_t>(row - 1)].clean());
+
+  s.PutText(5, 1, "left", 0x07);
+  s.ClearDirty();
+  s.Fill(5, 3, 5, 80, '#', 0x4F);
+  EXPECT_EQ(s.Text(5, 1, 4), "le##");
+  EXPECT_EQ(s.AttrAt(5, 2), 0x07);
+  EXPECT_EQ(s.AttrAt(5, 80), 0x4F);
+  EXPECT_EQ(s.Dirty()[4].first, 3);
+  EXPECT_EQ(s.Dirty()[4].last, 80);
+}
+
 TEST(ScreenTest, OutOfRangeWritesAreIgnored) {
   Screen s;
   const CellArray before = s.Cells();
