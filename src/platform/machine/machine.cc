@@ -1,6 +1,7 @@
 #include "platform/machine/machine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -259,18 +260,45 @@ void Machine::ResetMouse() {
   mouse_shown_ = 0;
 }
 
+namespace {
+
+// Three fields zero-padded to their widths, written by hand: the saver shows
+// the date and time on every step, and a formatted print was most of what
+// making its line cost. A negative field (never from the host's clock) goes
+// through the formatted print, which writes its sign as before.
+std::string ThreeFields(long a, long b, long c, const std::array<int, 3>& widths, char separator,
+                        const char* format) {
+  if (a < 0 || b < 0 || c < 0) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, a, b, c);
+    return buf;
+  }
+  char buf[16];
+  std::size_t at = 0;
+  const std::array<long, 3> values = {a, b, c};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) buf[at++] = separator;
+    long v = values[i];
+    for (int d = widths[i] - 1; d >= 0; --d) {
+      buf[at + static_cast<std::size_t>(d)] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    }
+    at += static_cast<std::size_t>(widths[i]);
+  }
+  return std::string(buf, at);
+}
+
+}  // namespace
+
 std::string Machine::DateText() {
   const WallTime t = host_.Now();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
-  return buf;
+  return ThreeFields(t.month % 100, t.day % 100, t.year % 10000, {2, 2, 4}, '-',
+                     "%02ld-%02ld-%04ld");
 }
 
 std::string Machine::TimeText() {
   const auto s = static_cast<long>(host_.Now().seconds);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", (s / 3600) % 24, (s / 60) % 60, s % 60);
-  return buf;
+  return ThreeFields((s / 3600) % 24, (s / 60) % 60, s % 60, {2, 2, 2}, ':', "%02ld:%02ld:%02ld");
 }
 
 void Machine::WaitTicks(int n) {

@@ -380,6 +380,23 @@ TEST_F(MachineTest, DateAndTimeTextsFollowTheClockAcrossMidnight) {
   EXPECT_EQ(machine.TimeText(), "00:00:00");
 }
 
+TEST_F(MachineTest, DateAndTimeTextsPadEveryFieldToItsWidth) {
+  struct Case {
+    WallTime at;
+    const char* date;
+    const char* time;
+  };
+  const Case cases[] = {
+      {{1987, 2, 5, 3725.9}, "02-05-1987", "01:02:05"},
+      {{12026, 10, 9, 45296}, "10-09-2026", "12:34:56"},
+  };
+  for (const Case& c : cases) {
+    host.SetTime(c.at);
+    EXPECT_EQ(machine.DateText(), c.date);
+    EXPECT_EQ(machine.TimeText(), c.time);
+  }
+}
+
 TEST_F(MachineTest, ScriptExhaustionEndsAnEndlessWait) {
   host.SetIdleLimit(60);
   EXPECT_THROW(machine.WaitSeconds(120), HeadlessIdle);
