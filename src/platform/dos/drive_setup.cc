@@ -1,14 +1,12 @@
 #include "platform/dos/drive_setup.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dosbox_conf.h"
+#include "platform/dos/small_file.h"
 
 namespace lk::platform {
 
@@ -26,37 +24,18 @@ const char* KindOf(mode_t mode) {
   return "not a regular file";
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The whole file, or why it is not read: it is opened once, without waiting
-// for a writer (a FIFO would block), and everything is checked on that
-// descriptor, so the file checked is the file read. A file that grows past
-// the limit while it is read is refused too.
+// The whole file, or why it is not read. A file that grows past the limit
+// while it is read is refused too.
 bool ReadConf(const std::string& path, std::string& text, std::string& problem) {
-  const Descriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    problem = path + ": cannot be read (" + std::strerror(errno) + ")";
+  SmallFile file(path);
+  const auto cannot_read = [&] {
+    problem = path + ": cannot be read (" + std::strerror(file.error()) + ")";
     return false;
-  }
-  struct stat st {};
-  if (fstat(fd.get(), &st) != 0) {
-    problem = path + ": cannot be read (" + std::strerror(errno) + ")";
-    return false;
-  }
+  };
+  if (!file.ok()) return cannot_read();
   const std::string too_large =
       path + ": larger than " + std::to_string(kMaxDosboxConf / 1024) + " KB; not a dosbox.conf";
+  const struct stat& st = file.status();
   if (!S_ISREG(st.st_mode)) {
     problem = path + ": " + KindOf(st.st_mode) + ", not a regular file; not a dosbox.conf";
     return false;
@@ -65,22 +44,16 @@ bool ReadConf(const std::string& path, std::string& text, std::string& problem) 
     problem = too_large;
     return false;
   }
-  text.clear();
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      problem = path + ": cannot be read (" + std::strerror(errno) + ")";
-      return false;
-    }
-    if (got == 0) return true;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > static_cast<std::size_t>(kMaxDosboxConf)) {
+  switch (file.ReadAll(static_cast<std::size_t>(kMaxDosboxConf), text)) {
+    case SmallFile::Read::kRead:
+      return true;
+    case SmallFile::Read::kTooLarge:
       problem = too_large;
       return false;
-    }
+    case SmallFile::Read::kFailed:
+      break;
   }
+  return cannot_read();
 }
 
 std::string LeftUnmapped(const SkippedMount& s) {

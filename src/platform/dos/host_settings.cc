@@ -1,11 +1,11 @@
 #include "platform/dos/host_settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/dos/small_file.h"
 
 namespace lk::platform {
 
@@ -37,36 +37,21 @@ std::optional<std::size_t> IndexOf(std::string_view name) {
   return std::nullopt;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 enum class Read { kMissing, kRead, kRefused };
 
 // The file's text through one descriptor, checked before it is read.
 Read ReadSettingsFile(const std::string& path, unsigned uid, std::string& text,
                       std::string& problem) {
-  const Descriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return Read::kMissing;
-    problem = path + ": cannot be read (" + std::strerror(errno) + ")";
+  SmallFile file(path);
+  const auto cannot_read = [&] {
+    problem = path + ": cannot be read (" + std::strerror(file.error()) + ")";
     return Read::kRefused;
+  };
+  if (!file.ok()) {
+    if (file.error() == ENOENT || file.error() == ENOTDIR) return Read::kMissing;
+    return cannot_read();
   }
-  struct stat st {};
-  if (fstat(fd.get(), &st) != 0) {
-    problem = path + ": cannot be read (" + std::strerror(errno) + ")";
-    return Read::kRefused;
-  }
+  const struct stat& st = file.status();
   if (!S_ISREG(st.st_mode)) {
     problem = path + ": not a regular file; not a settings file";
     return Read::kRefused;
@@ -86,22 +71,16 @@ Read ReadSettingsFile(const std::string& path, unsigned uid, std::string& text,
     problem = too_large;
     return Read::kRefused;
   }
-  text.clear();
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      problem = path + ": cannot be read (" + std::strerror(errno) + ")";
-      return Read::kRefused;
-    }
-    if (got == 0) return Read::kRead;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > static_cast<std::size_t>(kMaxSettingsFile)) {
+  switch (file.ReadAll(static_cast<std::size_t>(kMaxSettingsFile), text)) {
+    case SmallFile::Read::kRead:
+      return Read::kRead;
+    case SmallFile::Read::kTooLarge:
       problem = too_large;
       return Read::kRefused;
-    }
+    case SmallFile::Read::kFailed:
+      break;
   }
+  return cannot_read();
 }
 
 // Takes the file's settings that nothing before it set; the last line of a
