@@ -126,6 +126,13 @@ std::string DateLine(core::Program& p) {
   system::SwitchClock(p.clock, 0);
   p.files.CloseAll();
   platform::Screen& s = p.machine.screen();
+  if (!p.machine.host().Interactive()) {
+    platform::Host& host = p.machine.host();
+    host.ErrorLine(file + ": " + platform::CauseText(code) + ", " + CodeLine(p));
+    host.ErrorLine(LogName(p) +
+                   ": the error log could not be written: " + platform::CauseText(e.code()));
+    platform::EndProgram(code);
+  }
   s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
   // Each name on a line of its own, so that no name is broken at the edge.
@@ -186,13 +193,31 @@ bool PermissionDenied(core::Program& p, TrapInstance instance, const std::string
     platform::CloseWindow(p.toolkit, kRetryWindow);
     return true;
   }
+  p.machine.host().ErrorLine(std::string(kPermissionLine.substr(2)) + " " + file + ": " +
+                             platform::CauseText(platform::dos_code::kPermissionDenied) +
+                             ", tried " + std::to_string(count) + " times");
   p.machine.Tone(1000, 1.5);
   p.machine.Tone(100, 0.5);
   p.machine.WaitSecondsOrKey(kReportSeconds);
   EndTrapped(p, platform::dos_code::kPermissionDenied);
 }
 
+// The report as one line: the message's words, what its second line names,
+// and the cause.
+std::string ReportLine(const core::Program& p, int code) {
+  std::string line = core::TrimBlanks(p.errors.ErrorLines[0]);
+  const std::string detail = core::TrimBlanks(p.errors.ErrorLines[1]);
+  if (!detail.empty()) line += line.ends_with(':') ? " " + detail : " (" + detail + ")";
+  return line + ": " + platform::CauseText(code);
+}
+
 [[noreturn]] void ShowAndEnd(core::Program& p, int code) {
+  // Without a terminal nobody reads the box, and its rows would come out as
+  // broken lines among the output.
+  if (!p.machine.host().Interactive()) {
+    p.machine.host().ErrorLine(ReportLine(p, code));
+    EndTrapped(p, code);
+  }
   // Tones sound whatever the sound setting says: this is the last word.
   p.machine.Tone(1000, 2);
   p.machine.Tone(300, 1);

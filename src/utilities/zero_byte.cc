@@ -74,34 +74,6 @@ std::string_view NotEmptiedCause(platform::EmptyOutcome outcome) {
   return "no longer an ordinary file of the drive";
 }
 
-// The failures a run can meet, as a report names them.
-struct Cause {
-  int code;
-  std::string_view text;
-};
-constexpr std::array<Cause, 13> kCauses = {{
-    {platform::dos_code::kOutOfMemory, "out of memory"},
-    {platform::dos_code::kFileNotFound, "file not found"},
-    {platform::dos_code::kDeviceIo, "input/output error"},
-    {platform::dos_code::kDiskFull, "disk full"},
-    {platform::dos_code::kBadFileName, "bad file name"},
-    {platform::dos_code::kTooManyFiles, "too many open files"},
-    {platform::dos_code::kPermissionDenied, "permission denied"},
-    {platform::dos_code::kDiskNotReady, "drive not mapped or not ready"},
-    {platform::dos_code::kDiskMedia, "damaged medium"},
-    {platform::dos_code::kPathFileAccess, "not a file"},
-    {platform::dos_code::kPathNotFound, "path not found"},
-    {platform::dos_code::kDeviceUnavailable, "device unavailable"},
-    {platform::dos_code::kBadChannel, "bad file channel"},
-}};
-
-std::string CauseText(int code) {
-  for (const Cause& c : kCauses) {
-    if (c.code == code) return std::string(c.text) + " (error " + std::to_string(code) + ")";
-  }
-  return "error " + std::to_string(code);
-}
-
 [[noreturn]] void Run(core::Program& p, const std::string& pattern, std::string& at) {
   at = pattern;
   // Every name is known before any file changes, so the files the run makes
@@ -151,7 +123,7 @@ void ReportFailure(core::Program& p, const std::string& at, int code) {
   s.SetTextArea(1, platform::kScreenRows);
   if (!p.machine.host().Interactive()) {
     s.Clear();
-    p.machine.host().ErrorLine(at + ": " + CauseText(code));
+    p.machine.host().ErrorLine(at + ": " + platform::CauseText(code));
     p.files.CloseAll();
     return;
   }

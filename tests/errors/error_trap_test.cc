@@ -191,6 +191,49 @@ TEST_F(ErrorTrapTest, AFailureInsideTheTrapEndsWithAPlainReport) {
   EXPECT_TRUE(h.host.tones().empty());
 }
 
+// Without a terminal the report is one whole line for standard error, naming
+// the file and the cause, and no box row goes out among the output.
+TEST_F(ErrorTrapTest, WithoutATerminalTheReportIsOneWholeLine) {
+  struct Case {
+    int code;
+    const char* line;
+  };
+  const Case cases[] = {
+      {76, "Path/file access error opening: C:\\LK\\Lantkit.opt: path not found (error 76)"},
+      {53, "File not found: C:\\LK\\Lantkit.opt: file not found (error 53)"},
+      {61, "Disk full (Error Code 0:66): disk full (error 61)"},
+      {69, "Communication-buffer overflow: error 69"},
+      {5, "Misc Error =  5 (Error Code 0:66): error 5"},
+  };
+  h.host.SetInteractive(false);
+  h.p.errors.ErrorFileKind = kOptionsFile;
+  h.p.errors.ErrorLocation = 66;
+  for (const Case& c : cases) {
+    const std::size_t before = h.host.error_lines().size();
+    EXPECT_EQ(TrapExit(TrapInstance::kA, c.code), c.code);
+    ASSERT_EQ(h.host.error_lines().size(), before + 1) << c.code;
+    EXPECT_EQ(h.host.error_lines().back(), c.line);
+    for (int row = 1; row <= platform::kScreenRows; ++row)
+      EXPECT_EQ(h.screen().RowText(row).find_first_not_of(' '), std::string::npos) << row;
+  }
+  // The log is written as on a terminal.
+  EXPECT_EQ(Log()[2], "Path/file access error opening:");
+}
+
+TEST_F(ErrorTrapTest, WithoutATerminalALogThatFailsIsNamedOnStandardError) {
+  h.host.SetInteractive(false);
+  config::StoreText(h.p.Node.NodePath, "C:\\NOWHERE");
+  h.p.errors.ErrorFileKind = kOptionsFile;
+  h.p.errors.ErrorLocation = 66;
+  EXPECT_EQ(TrapExit(TrapInstance::kA, 53), 53);
+  EXPECT_EQ(h.host.error_lines(),
+            (std::vector<std::string>{
+                "C:\\LK\\Lantkit.opt: file not found (error 53), Error Code 0:66",
+                "C:\\NOWHERE\\LANTKIT.ERR: the error log could not be written: path not found "
+                "(error 76)"}));
+  EXPECT_EQ(h.screen().RowText(1).find_first_not_of(' '), std::string::npos);
+}
+
 // A log planted as a link to a file outside the drives is not appended to:
 // the trap cannot write its log and says so.
 TEST_F(ErrorTrapTest, ALogThatLinksOutOfTheDrivesIsNotWritten) {
@@ -317,6 +360,10 @@ TEST_F(PermissionDeniedTest, GivesUpAfterFortyRetriesWithItsCodeAndItsWindowShow
   EXPECT_TRUE(h.screen().Find("  Permission denied opening file :").has_value());
   EXPECT_TRUE(h.screen().Find("  C:\\LK\\Lantkit.opt").has_value());
   EXPECT_TRUE(h.screen().Find("  Tried 40 Times.  Aborting.").has_value());
+  // Where there is no terminal, the same as one whole line.
+  EXPECT_EQ(h.host.error_lines(),
+            (std::vector<std::string>{"Permission denied opening file : C:\\LK\\Lantkit.opt: "
+                                      "permission denied (error 70), tried 40 times"}));
   EXPECT_FALSE(h.p.clock.installed);
   EXPECT_EQ(h.p.errors.RetryCount[0], 40);
   // 40 waits of 5 seconds, the two closing tones and 10 seconds to read.

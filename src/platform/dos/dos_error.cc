@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace lk::platform {
@@ -60,7 +62,35 @@ std::string Message(int code, const std::string& detail) {
   return m;
 }
 
+// The failures a report can meet, in its words.
+struct Cause {
+  int code;
+  std::string_view text;
+};
+constexpr Cause kCauses[] = {
+    {dos_code::kOutOfMemory, "out of memory"},
+    {dos_code::kFileNotFound, "file not found"},
+    {dos_code::kDeviceIo, "input/output error"},
+    {dos_code::kDiskFull, "disk full"},
+    {dos_code::kBadFileName, "bad file name"},
+    {dos_code::kTooManyFiles, "too many open files"},
+    {dos_code::kPermissionDenied, "permission denied"},
+    {dos_code::kDiskNotReady, "drive not mapped or not ready"},
+    {dos_code::kDiskMedia, "damaged medium"},
+    {dos_code::kPathFileAccess, "not a file"},
+    {dos_code::kPathNotFound, "path not found"},
+    {dos_code::kDeviceUnavailable, "device unavailable"},
+    {dos_code::kBadChannel, "bad file channel"},
+};
+
 }  // namespace
+
+std::string CauseText(int code) {
+  for (const Cause& c : kCauses) {
+    if (c.code == code) return std::string(c.text) + " (error " + std::to_string(code) + ")";
+  }
+  return "error " + std::to_string(code);
+}
 
 DosError::DosError(int code, std::string detail)
     : code_(code), detail_(std::move(detail)), message_(Message(code_, detail_)) {}

@@ -52,6 +52,10 @@ class DosError : public std::exception {
 // without a row of their own are device I/O errors (57).
 int DosCodeFromErrno(int err);
 
+// A failure's number as a one-line report names its cause:
+// "path not found (error 76)", or "error N" for a number without words.
+std::string CauseText(int code);
+
 // Raises DosCodeFromErrno(err) with the failing operation and errno text as
 // detail.
 [[noreturn]] void ThrowErrno(int err, const std::string& what);
