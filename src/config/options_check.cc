@@ -26,6 +26,10 @@
 
 namespace lk::config {
 
+std::string CannotDriveTerminalLine(std::string_view cause) {
+  return "Lanternkit cannot drive this terminal: " + std::string(cause) + ".";
+}
+
 namespace {
 
 using platform::Access;
@@ -124,7 +128,12 @@ void FirstRun(core::Program& p, bool file_there) {
     if (!p.machine.host().Interactive()) {
       platform::Screen& s = p.machine.screen();
       s.SetColor(platform::kBrightWhite, platform::kBlack);
-      s.Print(kFirstRunNeedsTerminalMessage, true);
+      const std::string cause = p.machine.host().NoTerminalCause();
+      if (cause.empty()) {
+        s.Print(kFirstRunNeedsTerminalMessage, true);
+      } else {
+        s.Print(CannotDriveTerminalLine(cause), true);
+      }
       platform::EndProgram(kFirstRunNeedsTerminalExitCode);
     }
     core::ShowExitScreen(p);

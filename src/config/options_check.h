@@ -21,6 +21,10 @@ inline constexpr int kFirstRunNeedsTerminalExitCode = 1;
 inline constexpr std::string_view kFirstRunNeedsTerminalMessage =
     "Lanternkit needs a terminal for its first run: start it once in one.";
 
+// Said instead of the refusals' "needs a terminal" on a terminal that
+// terminfo cannot drive: the cause is named, and the exit code stays.
+std::string CannotDriveTerminalLine(std::string_view cause);
+
 // Runs under trap instance B. Returns when the file is valid or has been
 // rebuilt and the first-run dialogs have run; "Quit" (or Esc) in the
 // first-run alert ends the program through the exit screen without writing

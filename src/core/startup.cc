@@ -67,7 +67,12 @@ void RequireSharing(Program& p) {
   platform::Screen& s = p.machine.screen();
   s.SetColor(platform::kBrightWhite, platform::kBlack);
   s.Clear();
-  s.Print(kNeedsTerminalMessage, true);
+  const std::string cause = p.machine.host().NoTerminalCause();
+  if (cause.empty()) {
+    s.Print(kNeedsTerminalMessage, true);
+  } else {
+    s.Print(config::CannotDriveTerminalLine(cause), true);
+  }
   p.files.CloseAll();
   platform::EndProgram(kNeedsTerminalExitCode);
 }

@@ -218,6 +218,21 @@ TEST(StartupTest, WithoutATerminalTheMainScreenRefusesInOneLine) {
   EXPECT_LE(kNeedsTerminalMessage.size(), 80u);
 }
 
+// On a terminal that terminfo cannot drive, the refusals name TERM, not a
+// missing terminal, and keep their exit code.
+TEST(StartupTest, OnATerminalTerminfoCannotDriveTheRefusalsNameTheCause) {
+  const std::string line =
+      "Lanternkit cannot drive this terminal: TERM=vt999 is not known to terminfo.";
+  for (const bool fresh : {false, true}) {
+    PlainSession s;
+    s.host.SetNoTerminalCause("TERM=vt999 is not known to terminfo");
+    EXPECT_EQ(s.Run("", fresh),
+              fresh ? config::kFirstRunNeedsTerminalExitCode : kNeedsTerminalExitCode);
+    EXPECT_TRUE(s.machine.screen().Find(line).has_value()) << fresh;
+    EXPECT_FALSE(s.machine.screen().Find("needs a terminal").has_value()) << fresh;
+  }
+}
+
 TEST(StartupTest, WithoutATerminalTheCommandLineRoadsStillRun) {
   PlainSession zero;
   EXPECT_EQ(zero.Run("/ZeroByte;C:\\LOGS\\*.LOG"), 0);

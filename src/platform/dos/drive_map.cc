@@ -202,7 +202,30 @@ std::optional<std::string> DriveMap::AddDrive(DriveMap& map, const DriveEntry& e
   const std::string folder =
       entry.folder.front() == '/' ? entry.folder : JoinHost(start_dir, entry.folder);
   struct stat st {};
-  if (stat(folder.c_str(), &st) != 0) return problem("no such folder");
+  if (stat(folder.c_str(), &st) != 0) {
+    // A folder's name may hold a comma, so only where the name before a
+    // comma is a folder is the rest taken for options, one of them mistyped.
+    for (std::size_t comma = folder.rfind(','); comma != std::string::npos && comma > 0;
+         comma = folder.rfind(',', comma - 1)) {
+      const std::string before(Trim(std::string_view(folder).substr(0, comma)));
+      struct stat before_st {};
+      if (stat(before.c_str(), &before_st) != 0 || !S_ISDIR(before_st.st_mode)) continue;
+      std::string_view rest = std::string_view(folder).substr(comma + 1);
+      std::string_view unknown = rest;
+      while (!rest.empty()) {
+        const std::size_t next = std::min(rest.find(','), rest.size());
+        const std::string_view option = Trim(rest.substr(0, next));
+        if (!EqualsNoCase(option, "ro") && !EqualsNoCase(option, "links")) {
+          unknown = option;
+          break;
+        }
+        rest.remove_prefix(std::min(next + 1, rest.size()));
+      }
+      return entry.source + ": unknown option \"," + std::string(unknown) +
+             "\" (the options are ,ro and ,links)";
+    }
+    return problem("no such folder");
+  }
   if (!S_ISDIR(st.st_mode)) return problem("not a folder");
   if (map.drives_[entry.letter - 'A']) return problem("drive letter given twice");
   const std::string root = RealPath(folder).value_or(folder);

@@ -93,6 +93,8 @@ class HeadlessHost : public Host {
   // Stands in for plain mode: no terminal, nobody to answer.
   void SetInteractive(bool interactive) { interactive_ = interactive; }
   bool Interactive() const override { return interactive_; }
+  void SetNoTerminalCause(std::string cause) { no_terminal_cause_ = std::move(cause); }
+  std::string NoTerminalCause() const override { return no_terminal_cause_; }
   void ErrorLine(std::string_view line) override { error_lines_.emplace_back(line); }
   const std::vector<std::string>& error_lines() const { return error_lines_; }
 
@@ -118,6 +120,7 @@ class HeadlessHost : public Host {
   int suspends_ = 0;
   int kept_rows_ = 0;
   std::vector<std::string> error_lines_;
+  std::string no_terminal_cause_;
   bool interactive_ = true;
 };
 

@@ -66,6 +66,9 @@ class Host {
   virtual bool SuspendForStoppedChild() { return false; }
   // False when there is no terminal to talk to (plain mode).
   virtual bool Interactive() const { return true; }
+  // In plain mode on a terminal that cannot be driven (an unknown TERM), why
+  // not, for the sysop: "TERM=foo is not known to terminfo". Empty otherwise.
+  virtual std::string NoTerminalCause() const { return {}; }
   // True when the terminal shows no colours (NO_COLOR, vt100): only bold and
   // reverse video tell cells apart, so highlights are drawn to differ in them.
   virtual bool Monochrome() const { return false; }

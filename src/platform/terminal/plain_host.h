@@ -35,6 +35,9 @@ class PlainHost : public Host {
   // Where ErrorLine's reports go, without their line end; none: nowhere.
   void SetErrorSink(LineSink sink) { error_sink_ = std::move(sink); }
 
+  void SetNoTerminalCause(std::string cause) { no_terminal_cause_ = std::move(cause); }
+  std::string NoTerminalCause() const override { return no_terminal_cause_; }
+
   // Follows the screen's teletype output until Finish.
   void Attach(Screen& screen);
   // Writes the pending row and stops following the screen.
@@ -58,6 +61,7 @@ class PlainHost : public Host {
 
   LineSink sink_;
   LineSink error_sink_;
+  std::string no_terminal_cause_;
   // Each cell byte's text, worked out once: a plain-mode run writes a row
   // or two for every file it touches.
   std::array<std::string, 256> glyphs_;

@@ -132,13 +132,15 @@ int RunOnTerminal(std::unique_ptr<TerminalHost> host, const TerminalEnvironment&
   return code;
 }
 
-int RunPlain(const TerminalEnvironment& env, const std::function<int(Machine&)>& program) {
+int RunPlain(const TerminalEnvironment& env, const std::function<int(Machine&)>& program,
+             std::string no_terminal_cause) {
   PlainOutput output;
   int code = 0;
   {
     PlainHost host([&output](std::string_view line) { output.Line(line); }, LocaleIsUtf8(env),
                    EpochSeconds);
     host.SetErrorSink([&output](std::string_view line) { output.ErrorLine(line); });
+    host.SetNoTerminalCause(std::move(no_terminal_cause));
     Machine machine(host);
     host.Attach(machine.screen());
     // The last pending line goes out however the program ends, and before the
@@ -171,7 +173,12 @@ int RunOnPlatform(const std::function<int(Machine&)>& program) {
     if (std::unique_ptr<TerminalHost> host = TerminalHost::Open(options)) {
       return RunOnTerminal(std::move(host), env, program);
     }
-    return RunPlain(env, program);
+    // On a terminal, plain mode means terminfo cannot drive it: the sysop is
+    // told that, not that there is no terminal.
+    std::string cause;
+    if (isatty(options.in_fd) && isatty(options.out_fd))
+      cause = NoProfileCause(env, options.out_fd);
+    return RunPlain(env, program, std::move(cause));
   } catch (const ProgramExit& exit) {
     return exit.code;
   } catch (...) {

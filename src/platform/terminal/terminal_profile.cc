@@ -98,6 +98,17 @@ std::vector<KeyString> ReadKeys() {
 
 }  // namespace
 
+std::string NoProfileCause(const TerminalEnvironment& env, int fd) {
+  if (env.term.empty()) return "TERM is not set";
+  int status = 0;
+  if (setupterm(env.term.c_str(), fd, &status) != OK) {
+    return "TERM=" + env.term + " is not known to terminfo";
+  }
+  const bool addressable = !Capability("cup").empty();
+  del_curterm(cur_term);
+  return addressable ? std::string() : "TERM=" + env.term + " cannot place the cursor";
+}
+
 bool LocaleIsUtf8(const TerminalEnvironment& env) {
   for (const std::string* v : {&env.lc_all, &env.lc_ctype, &env.lang}) {
     if (v->empty()) continue;

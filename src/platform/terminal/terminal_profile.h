@@ -79,6 +79,11 @@ struct TerminalProfile {
 // terminal or it cannot address the cursor (then there is no screen to keep).
 std::optional<TerminalProfile> LoadTerminalProfile(const TerminalEnvironment& env, int fd);
 
+// Why LoadTerminalProfile gives nothing, for the sysop: "TERM is not set",
+// "TERM=foo is not known to terminfo", "TERM=dumb cannot place the cursor";
+// empty when it gives a profile.
+std::string NoProfileCause(const TerminalEnvironment& env, int fd);
+
 // The first set of LC_ALL, LC_CTYPE and LANG names a UTF-8 character set.
 bool LocaleIsUtf8(const TerminalEnvironment& env);
 // Direct colour where COLORTERM or terminfo (RGB, Tc, 2^24 colours) says so.

@@ -62,6 +62,11 @@ TEST_F(DriveMapTest, BadEntriesAreNamedInTheMessage) {
       {"1=c", "1=c", "not of the form"},
       {"C", "C", "not of the form"},
       {"C=", "C=", "no folder given"},
+      // An option the map does not know is named as one where the folder
+      // before it is there; otherwise it may be part of the folder's name.
+      {"C=c,rw", "C=c,rw", "unknown option \",rw\" (the options are ,ro and ,links)"},
+      {"C=c,ro,rw", "C=c,ro,rw", "unknown option \",rw\""},
+      {"C=nowhere,rw", "C=nowhere,rw", "no such folder"},
   };
   for (const Case& c : cases) {
     auto parsed = DriveMap::Parse(c.entries, t.str());
@@ -70,6 +75,14 @@ TEST_F(DriveMapTest, BadEntriesAreNamedInTheMessage) {
     EXPECT_NE(text.find("\"" + c.entry + "\""), std::string::npos) << text;
     EXPECT_NE(text.find(c.problem), std::string::npos) << text;
   }
+}
+
+TEST_F(DriveMapTest, AFolderWhoseNameHasACommaIsStillMapped) {
+  t.MakeFolder("c,rw");
+  EXPECT_EQ(MapOf("C=c,rw", t.str()).Root('C'), t.PathOf("c,rw"));
+  const DriveMap read_only = MapOf("C=c,rw,ro", t.str());
+  EXPECT_EQ(read_only.Root('C'), t.PathOf("c,rw"));
+  EXPECT_TRUE(read_only.ReadOnlyDrive('C'));
 }
 
 TEST_F(DriveMapTest, CurrentDriveIsTheLongestMatchOfTheStartFolder) {

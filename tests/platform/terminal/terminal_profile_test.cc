@@ -121,5 +121,25 @@ TEST(TerminalProfileTest, UnknownOrUnaddressableTerminalsAreNotDriven) {
   close(fd);
 }
 
+// Why plain mode was chosen on a terminal, as the sysop is told it.
+TEST(TerminalProfileTest, TheCauseOfNoProfileNamesTerm) {
+  struct Case {
+    const char* term;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"", "TERM is not set"},
+      {"no-such-terminal-x9", "TERM=no-such-terminal-x9 is not known to terminfo"},
+      {"dumb", "TERM=dumb cannot place the cursor"},
+      {"xterm", ""},
+  };
+  for (const Case& c : cases) {
+    TerminalEnvironment env;
+    env.term = c.term;
+    EXPECT_EQ(NoProfileCause(env, -1), c.cause) << c.term;
+    EXPECT_EQ(LoadTerminalProfile(env, -1).has_value(), *c.cause == '\0') << c.term;
+  }
+}
+
 }  // namespace
 }  // namespace lk::platform
