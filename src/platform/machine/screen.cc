@@ -43,7 +43,8 @@ void Screen::Fill(int row1, int col1, int row2, int col2, std::uint8_t ch, std::
   const Cell fill{ch, attr};
   std::array<Cell, kScreenCols> filled;
   filled.fill(fill);
-  const auto width = static_cast<std::size_t>(col2 - col1 + 1);
+  const int span = col2 - col1 + 1;
+  const auto width = static_cast<std::size_t>(span);
   const auto differs = [&](const Cell& c) { return c != fill; };
   for (int r = row1; r <= row2; ++r) {
     Cell* begin = &Ref(r, col1);
