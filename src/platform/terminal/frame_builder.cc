@@ -23,10 +23,8 @@ class FrameWriter {
       : shadow_(shadow), caps_(caps), layout_(layout), out_(out) {}
 
   void Cell(int terminal_row, int col, const lk::platform::Cell& cell) {
-    if (shadow_.row != terminal_row || shadow_.col != col) out_ += MoveTo(terminal_row, col);
-    if (shadow_.attr != cell.attr) {
-      out_ += SgrFor(cell.attr, caps_.color);
-      shadow_.attr = cell.attr;
+    if (shadow_.row != terminal_row || shadow_.col != col || shadow_.attr != cell.attr) {
+      MoveAndColour(terminal_row, col, cell.attr);
     }
     if (caps_.utf8) {
       // GlyphFor's UTF-8 case, written in place: no glyph string per cell.
@@ -47,6 +45,16 @@ class FrameWriter {
     // not something to rely on.
     shadow_.col = col < layout_.cols() ? col + 1 : 0;
     if (shadow_.col == 0) shadow_.row = 0;
+  }
+
+  // Kept out of Cell: most cells follow the last in its colour, and the
+  // strings made here would make every call pay for their clean-up.
+  [[gnu::noinline]] void MoveAndColour(int terminal_row, int col, std::uint8_t attr) {
+    if (shadow_.row != terminal_row || shadow_.col != col) out_ += MoveTo(terminal_row, col);
+    if (shadow_.attr != attr) {
+      out_ += SgrFor(attr, caps_.color);
+      shadow_.attr = attr;
+    }
   }
 
   void SetAlternate(bool on) {
@@ -167,8 +175,12 @@ std::optional<MouseState> TerminalLayout::PointerAt(const MouseState& report,
 std::string BuildFrame(TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,
                        const TerminalLayout& layout) {
   std::string out;
-  // Room for a step's few rows at once, rather than growing it cell by cell.
-  out.reserve(kFrameRoom);
+  // Room for a step's few rows at once, rather than growing it cell by cell;
+  // a frame with nothing to draw makes none.
+  const auto& dirty = screen.Dirty();
+  if (std::any_of(dirty.begin(), dirty.end(), [](const DirtyRange& d) { return !d.clean(); })) {
+    out.reserve(kFrameRoom);
+  }
   if (!shadow.erased) EraseTerminal(shadow, caps, out);
   const int cursor_before = shadow.cursor_shown;
   const std::size_t cells_at = out.size();
