@@ -15,6 +15,7 @@
 #include "platform/machine/cp437.h"
 #include "platform/toolkit/toolkit.h"
 #include "system/clock.h"
+#include "utilities/child_run.h"
 
 namespace lk::utilities {
 
@@ -77,12 +78,8 @@ void DosShell(core::Program& p, const std::string& command) {
   PrintBanner(p, super);
   // Both variants run the interpreter here: with virtual memory there is no
   // memory image to swap out of the interpreter's way.
-  const platform::TerminalHandover handover{
-      .release = [&p] { p.machine.ReleaseTerminal(kBannerRows); },
-      .reclaim = [&p] { p.machine.ReclaimTerminal(); },
-      .suspend = [&p] { p.machine.SuspendForStoppedChild(); }};
   try {
-    p.children.RunInterpreter(command, handover);
+    RunChild(p, p.children.PlanInterpreter(command), kBannerRows);
   } catch (const platform::DosError& e) {
     ReportNotStarted(p, e);
   }

@@ -21,6 +21,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/machine/colors.h"
 #include "platform/toolkit/toolkit.h"
+#include "utilities/child_run.h"
 #include "utilities/file_matches.h"
 #include "utilities/sort_names.h"
 #include "utilities/text_viewer.h"
@@ -151,12 +152,8 @@ void RunExternal(core::Program& p, std::string_view program, const std::string& 
   core::ClearStatusLine(p);
   platform::Screen& s = p.machine.screen();
   const platform::CellArray saved = s.Cells();
-  const platform::TerminalHandover handover{
-      .release = [&p] { p.machine.ReleaseTerminal(); },
-      .reclaim = [&p] { p.machine.ReclaimTerminal(); },
-      .suspend = [&p] { p.machine.SuspendForStoppedChild(); }};
   try {
-    p.children.RunProgram(core::TrimBlanks(program), path, handover);
+    RunChild(p, p.children.PlanProgram(core::TrimBlanks(program), path));
   } catch (const platform::DosError& e) {
     s.Restore(saved);
     throw StartFailure{e.detail()};

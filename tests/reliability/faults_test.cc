@@ -23,6 +23,7 @@
 #include "platform/dos/child_programs.h"
 #include "reliability/sandbox.h"
 #include "support/error_of.h"
+#include "support/run_child.h"
 #include "utilities/zero_byte.h"
 
 namespace lk {
@@ -264,18 +265,16 @@ TEST(ChildStartTest, AProgramThatCannotStartIsAFailureAndTheTerminalComesBack) {
   Sandbox s({"LANTKIT=C:\\LK;NS", "PATH=" + tools.str()});
   s.outer.Write("c/A.TXT", "x");
   platform::HostChildPrograms children(*s.drives_, *s.environment_);
-  int released = 0;
-  int reclaimed = 0;
-  const platform::TerminalHandover handover{[&] { ++released; }, [&] { ++reclaimed; }};
   struct Case {
     const char* program;
     int code;
   };
   for (const Case& c : {Case{"MISSING", 53}, Case{"BROKEN", 53}, Case{"NOEXEC", 53}}) {
-    EXPECT_EQ(testing::ErrorOf([&] { children.RunProgram(c.program, "C:\\A.TXT", handover); }),
+    EXPECT_EQ(testing::ErrorOf([&] {
+                testing::RunToEnd(children, children.PlanProgram(c.program, "C:\\A.TXT"));
+              }),
               c.code)
         << c.program;
-    EXPECT_EQ(released, reclaimed) << c.program;
   }
 }
 

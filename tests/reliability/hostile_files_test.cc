@@ -39,6 +39,7 @@
 #include "screens/exit_screen.h"
 #include "screens/title_screen.h"
 #include "support/error_of.h"
+#include "support/run_child.h"
 #include "utilities/text_viewer.h"
 
 namespace lk {
@@ -484,14 +485,13 @@ TEST(HostileNamesTest, AnEditorGetsTheNameAsOneArgumentAndNoShellRuns) {
   Sandbox s({"LANTKIT=C:\\LK;NS", "PATH=" + tools.str()});
   for (const HostileName& n : HostileNames()) s.outer.Write("c/IN/" + n.name, "x");
   platform::HostChildPrograms children(*s.drives_, *s.environment_);
-  const platform::TerminalHandover handover{[] {}, [] {}};
   for (const HostileName& n : HostileNames()) {
     if (!n.listed) continue;
     const std::string host = s.c("IN/" + n.name);
     const platform::ChildCommand plan = children.PlanProgram("EDIT", "C:\\IN\\" + n.name);
     EXPECT_EQ(plan.argv.size(), 2u) << n.name;
     EXPECT_EQ(plan.argv.back(), host) << "starts with / so never an option: " << n.name;
-    EXPECT_EQ(children.RunProgram("EDIT", "C:\\IN\\" + n.name, handover), 0) << n.name;
+    EXPECT_EQ(testing::RunToEnd(children, plan), 0) << n.name;
     EXPECT_EQ(tools.Read("args"), "1\n" + host + "\n") << n.name;
   }
   EXPECT_TRUE(s.Outside().empty());

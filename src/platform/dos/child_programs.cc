@@ -168,61 +168,87 @@ pid_t NextChange(pid_t pid, bool hang, int& status) {
   return r;
 }
 
-// A stopped child would leave the sysop with a terminal nobody reads. The
-// terminal comes back to the program, which hands it to the sysop's shell and
-// stops as Ctrl-Z does; once continued (or at once, where no shell could
-// continue it) the terminal goes back to whichever of the child's groups had
-// it, and the child's group is continued.
-void ContinueStopped(pid_t pid, bool own_group, const TerminalHandover& handover) {
-  const pid_t foreground = own_group ? tcgetpgrp(kChildTerminal) : -1;
-  if (own_group) GiveForeground(getpgrp());
-  if (handover.suspend) handover.suspend();
-  if (foreground > 0) GiveForeground(foreground);
-  // A shell stops its whole group (`suspend`), so the group goes on.
-  const pid_t group = getpgid(pid);
-  if (group > 0 && group != getpgrp()) {
-    killpg(group, SIGCONT);
-  } else {
-    kill(pid, SIGCONT);
-  }
-}
-
-int WaitFor(pid_t pid, bool own_group, const TerminalHandover& handover) {
-  int status = 0;
-  if (NextChange(pid, true, status) < 0) return -1;
+// The latest state of a child that changed: a stop that was followed by more
+// (the child continued along with the program after a Ctrl-Z, or ended) is
+// over. Nothing while it is still stopped.
+std::optional<int> Settled(pid_t pid, int status) {
   for (;;) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     if (WIFSTOPPED(status)) {
-      // A stop that was followed by more (the child continued along with the
-      // program after a Ctrl-Z, or ended) is over: the latest state counts.
       int newer = 0;
       const pid_t r = NextChange(pid, false, newer);
       if (r < 0) return -1;
-      if (r > 0) {
-        status = newer;
-        continue;
-      }
-      ContinueStopped(pid, own_group, handover);
+      if (r == 0) return std::nullopt;
+      status = newer;
+      continue;
     }
+    // Continued: wait for what comes next.
     if (NextChange(pid, true, status) < 0) return -1;
   }
 }
 
-// Takes the terminal back however the run ends.
-class Reclaim {
+// Members go in this order so that the foreground comes back before
+// interrupts reach the program again.
+class HostChild : public Child {
  public:
-  explicit Reclaim(const TerminalHandover& handover) : handover_(handover) {
-    if (handover_.release) handover_.release();
+  HostChild(const ChildCommand& command, const std::string& folder,
+            const std::vector<std::string>& env) {
+    std::vector<char*> argv = CStrings(command.argv);
+    std::vector<char*> envp = CStrings(env);
+    const SpawnSetup setup(folder, job_.own_group());
+    const int rc = posix_spawn(&pid_, command.executable.c_str(), setup.actions(), setup.attr(),
+                               argv.data(), envp.data());
+    if (rc != 0) ThrowErrno(rc, command.shown);
   }
-  ~Reclaim() {
-    if (handover_.reclaim) handover_.reclaim();
+
+  std::optional<int> Wait() override {
+    int status = 0;
+    if (NextChange(pid_, true, status) < 0) return -1;
+    const std::optional<int> settled = Settled(pid_, status);
+    // A stopped child would leave the sysop with a terminal nobody reads: it
+    // comes back to the program until the child goes on.
+    if (!settled && job_.own_group()) {
+      stopped_foreground_ = tcgetpgrp(kChildTerminal);
+      GiveForeground(getpgrp());
+    }
+    return settled;
   }
-  Reclaim(const Reclaim&) = delete;
-  Reclaim& operator=(const Reclaim&) = delete;
+
+  void Continue() override {
+    if (stopped_foreground_ > 0) GiveForeground(stopped_foreground_);
+    stopped_foreground_ = -1;
+    // A shell stops its whole group (`suspend`), so the group goes on.
+    const pid_t group = getpgid(pid_);
+    if (group > 0 && group != getpgrp()) {
+      killpg(group, SIGCONT);
+    } else {
+      kill(pid_, SIGCONT);
+    }
+  }
 
  private:
-  const TerminalHandover& handover_;
+  const InterruptsIgnored interrupts_;
+  const ChildJob job_;
+  pid_t pid_ = 0;
+  pid_t stopped_foreground_ = -1;
+};
+
+class FakeChild : public Child {
+ public:
+  FakeChild(int stops, int status, int& continues)
+      : stops_(stops), status_(status), continues_(continues) {}
+  std::optional<int> Wait() override {
+    if (stops_ == 0) return status_;
+    --stops_;
+    return std::nullopt;
+  }
+  void Continue() override { ++continues_; }
+
+ private:
+  int stops_;
+  int status_;
+  int& continues_;
 };
 
 }  // namespace
@@ -248,7 +274,7 @@ HostChildPrograms::HostChildPrograms(const DriveMap& drives, const Environment& 
 ChildCommand HostChildPrograms::PlanProgram(std::string_view name,
                                             std::string_view dos_file) const {
   if (name.empty()) throw DosError(dos_code::kBadFileName, "no program name");
-  const std::string shown(name);
+  std::string shown(name);
   std::string executable;
   if (NamesDosPath(name)) {
     try {
@@ -262,7 +288,7 @@ ChildCommand HostChildPrograms::PlanProgram(std::string_view name,
     executable = FindOnHostPath(name, env_.HostGet("PATH").value_or("")).value_or("");
     if (executable.empty()) throw DosError(dos_code::kFileNotFound, shown + ": not found on PATH");
   }
-  return {executable, {BaseName(executable), drives_.ResolveForCreate(dos_file)}};
+  return {executable, {BaseName(executable), drives_.ResolveForCreate(dos_file)}, std::move(shown)};
 }
 
 std::optional<std::string> HostChildPrograms::UsableProgram(const std::string& value) const {
@@ -292,7 +318,7 @@ ChildCommand HostChildPrograms::PlanInterpreter(std::string_view command) const 
       break;
     }
   }
-  ChildCommand plan{interpreter, {BaseName(interpreter)}};
+  ChildCommand plan{interpreter, {BaseName(interpreter)}, BaseName(interpreter)};
   if (!command.empty()) {
     plan.argv.emplace_back("-c");
     plan.argv.emplace_back(command);
@@ -300,50 +326,24 @@ ChildCommand HostChildPrograms::PlanInterpreter(std::string_view command) const 
   return plan;
 }
 
-int HostChildPrograms::RunProgram(std::string_view name, std::string_view dos_file,
-                                  const TerminalHandover& handover) {
-  return Run(PlanProgram(name, dos_file), name, handover);
+std::unique_ptr<Child> HostChildPrograms::Start(const ChildCommand& command) {
+  return std::make_unique<HostChild>(command, drives_.CurrentHostFolder(), env_.HostStrings());
 }
 
-int HostChildPrograms::RunInterpreter(std::string_view command, const TerminalHandover& handover) {
-  const ChildCommand plan = PlanInterpreter(command);
-  return Run(plan, plan.argv.front(), handover);
+ChildCommand FakeChildPrograms::PlanProgram(std::string_view name,
+                                            std::string_view dos_file) const {
+  return {std::string(name), {std::string(dos_file)}, std::string(name)};
 }
 
-int HostChildPrograms::Run(const ChildCommand& command, std::string_view shown_name,
-                           const TerminalHandover& handover) {
-  std::vector<char*> argv = CStrings(command.argv);
-  std::vector<char*> envp = CStrings(env_.HostStrings());
-  const Reclaim terminal(handover);
-  const InterruptsIgnored interrupts;
-  // Given up before the terminal is taken back.
-  const ChildJob job;
-  const SpawnSetup setup(drives_.CurrentHostFolder(), job.own_group());
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, command.executable.c_str(), setup.actions(), setup.attr(),
-                             argv.data(), envp.data());
-  if (rc != 0) ThrowErrno(rc, std::string(shown_name));
-  return WaitFor(pid, job.own_group(), handover);
+ChildCommand FakeChildPrograms::PlanInterpreter(std::string_view command) const {
+  return {{}, {std::string(command)}, "sh"};
 }
 
-int FakeChildPrograms::RunProgram(std::string_view name, std::string_view dos_file,
-                                  const TerminalHandover& handover) {
-  return Record({false, std::string(name), std::string(dos_file)}, handover);
-}
-
-int FakeChildPrograms::RunInterpreter(std::string_view command, const TerminalHandover& handover) {
-  return Record({true, {}, std::string(command)}, handover);
-}
-
-int FakeChildPrograms::Record(ChildRun run, const TerminalHandover& handover) {
-  const Reclaim terminal(handover);
-  runs_.push_back(std::move(run));
+std::unique_ptr<Child> FakeChildPrograms::Start(const ChildCommand& command) {
+  runs_.push_back({command.executable.empty(), command.executable, command.argv.at(0)});
   if (fail_with) throw DosError(*fail_with, "program did not start");
   if (on_run) on_run(runs_.back());
-  for (int i = 0; i < stops; ++i) {
-    if (handover.suspend) handover.suspend();
-  }
-  return exit_status;
+  return std::make_unique<FakeChild>(stops, exit_status, continues);
 }
 
 }  // namespace lk::platform

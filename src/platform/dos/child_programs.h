@@ -1,7 +1,8 @@
 // Starting other programs: an external program (editor, viewer) given one
-// file, and the command interpreter, interactive or with a command. The
-// terminal is handed over before the child starts and taken back, with a full
-// repaint, after it ends; the caller supplies both steps.
+// file, and the command interpreter, interactive or with a command. A run is
+// planned (which finds the program), started and waited for; the caller
+// hands the terminal over between planning and starting and takes it back
+// once the child is given up, so a program not found never takes it away.
 //
 // An external program is started without any shell in between: its name is
 // looked up on the host PATH without regard to letter case (the program stores
@@ -14,8 +15,9 @@
 // executable host program, else SHELL, else /bin/sh; a command goes to it
 // after "-c". Children start in the host folder of the current DOS folder.
 // Where the program has the terminal's foreground, a child runs as a job of
-// its own and each stop of it goes through the handover's suspend step (see
-// TerminalHandover); a child stopped never leaves the terminal unread.
+// its own; a stop of it ends the wait with the foreground back with the
+// program until the child is continued, so a child stopped never leaves the
+// terminal unread.
 // Failure to start is a DosError (53 program not found, 70, 7, ...) whose
 // detail is a short reason for the sysop that names the program as it was
 // given: "MCEDIT: not found on PATH", "C:\BIN\ED: not a program",
@@ -23,6 +25,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,31 +36,37 @@
 
 namespace lk::platform {
 
-struct TerminalHandover {
-  std::function<void()> release;  // before the child starts
-  std::function<void()> reclaim;  // after it ended (or failed to start)
-  // The child stopped and the terminal is the program's for now: hand it to
-  // the sysop's shell and stop as Ctrl-Z does, returning once continued; the
-  // child is continued after it. Optional.
-  std::function<void()> suspend;
+// What the host would start: the executable and its whole argument list.
+struct ChildCommand {
+  std::string executable;  // host path
+  std::vector<std::string> argv;
+  std::string shown;  // the name a failed start gives, as the sysop gave it
+  friend bool operator==(const ChildCommand&, const ChildCommand&) = default;
+};
+
+// A started child, until it is given up: then the terminal's foreground is
+// the program's again and interrupts reach the program as before.
+class Child {
+ public:
+  virtual ~Child() = default;
+  // Waits for the child to end or stop: its exit status (128 + signal when a
+  // signal ended it, -1 when it cannot be waited for), or nothing when it
+  // stopped. While it is stopped the program has the terminal's foreground.
+  virtual std::optional<int> Wait() = 0;
+  // Goes on after a stop: the terminal's foreground goes back to whichever of
+  // the child's groups had it, and the child's group is continued.
+  virtual void Continue() = 0;
 };
 
 class ChildPrograms {
  public:
   virtual ~ChildPrograms() = default;
-  // Both wait for the child and return its exit status (128 + signal when a
-  // signal ended it).
-  virtual int RunProgram(std::string_view name, std::string_view dos_file,
-                         const TerminalHandover& handover) = 0;
+  // The plans raise the DosError of a program that cannot be found.
+  virtual ChildCommand PlanProgram(std::string_view name, std::string_view dos_file) const = 0;
   // An empty command runs the interpreter interactively.
-  virtual int RunInterpreter(std::string_view command, const TerminalHandover& handover) = 0;
-};
-
-// What the host would start: the executable and its whole argument list.
-struct ChildCommand {
-  std::string executable;  // host path
-  std::vector<std::string> argv;
-  friend bool operator==(const ChildCommand&, const ChildCommand&) = default;
+  virtual ChildCommand PlanInterpreter(std::string_view command) const = 0;
+  // Raises the DosError a failed start gives.
+  virtual std::unique_ptr<Child> Start(const ChildCommand& command) = 0;
 };
 
 // The real children: posix_spawn and wait.
@@ -65,17 +74,11 @@ class HostChildPrograms : public ChildPrograms {
  public:
   // Both must outlive this object.
   HostChildPrograms(const DriveMap& drives, const Environment& env);
-  int RunProgram(std::string_view name, std::string_view dos_file,
-                 const TerminalHandover& handover) override;
-  int RunInterpreter(std::string_view command, const TerminalHandover& handover) override;
-
-  // The plans behind both, raising the DosError a failed start gives.
-  ChildCommand PlanProgram(std::string_view name, std::string_view dos_file) const;
-  ChildCommand PlanInterpreter(std::string_view command) const;
+  ChildCommand PlanProgram(std::string_view name, std::string_view dos_file) const override;
+  ChildCommand PlanInterpreter(std::string_view command) const override;
+  std::unique_ptr<Child> Start(const ChildCommand& command) override;
 
  private:
-  int Run(const ChildCommand& command, std::string_view shown_name,
-          const TerminalHandover& handover);
   // An executable named by a host path, a DOS path or a bare name on PATH.
   std::optional<std::string> UsableProgram(const std::string& value) const;
 
@@ -83,33 +86,34 @@ class HostChildPrograms : public ChildPrograms {
   const Environment& env_;
 };
 
-// The headless stand-in: records what would have run, hands the terminal over
-// like the real one, and can be told to fail or to act like the child.
+// The headless stand-in: records what would have run and can be told to fail
+// or to act like the child, stops included.
 struct ChildRun {
   bool interpreter = false;
-  std::string program;   // RunProgram's name; empty for the interpreter
+  std::string program;   // the program as named; empty for the interpreter
   std::string argument;  // the DOS file, or the interpreter's command
   friend bool operator==(const ChildRun&, const ChildRun&) = default;
 };
 
 class FakeChildPrograms : public ChildPrograms {
  public:
-  int RunProgram(std::string_view name, std::string_view dos_file,
-                 const TerminalHandover& handover) override;
-  int RunInterpreter(std::string_view command, const TerminalHandover& handover) override;
+  // Plans never fail: the program is taken as found.
+  ChildCommand PlanProgram(std::string_view name, std::string_view dos_file) const override;
+  ChildCommand PlanInterpreter(std::string_view command) const override;
+  std::unique_ptr<Child> Start(const ChildCommand& command) override;
 
   const std::vector<ChildRun>& runs() const { return runs_; }
-  // The next starts fail with this code (the terminal is still handed over
-  // and back, as a real failed start does).
+  // The next starts fail with this code, as a real failed start does.
   std::optional<int> fail_with;
   int exit_status = 0;
-  // Runs while the terminal is away, as the child would.
+  // Runs when the child starts, as the child would.
   std::function<void(const ChildRun&)> on_run;
-  // Times the child stops after on_run, each handed to the suspend step.
+  // Times each child stops before it ends.
   int stops = 0;
+  // Times a stopped child was continued.
+  int continues = 0;
 
  private:
-  int Record(ChildRun run, const TerminalHandover& handover);
   std::vector<ChildRun> runs_;
 };
 

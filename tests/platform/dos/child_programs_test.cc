@@ -7,6 +7,7 @@
 #include "platform/dos/dos_error.h"
 #include "support/drive_map_of.h"
 #include "support/error_of.h"
+#include "support/run_child.h"
 #include "support/temp_folder.h"
 
 namespace lk::platform {
@@ -20,6 +21,7 @@ constexpr const char* kRecorder =
     "> \"$REC_OUT\"\n";
 
 using testing::ErrorOf;
+using testing::RunToEnd;
 
 struct ChildProgramsTest : ::testing::Test {
   ChildProgramsTest() {
@@ -40,9 +42,6 @@ struct ChildProgramsTest : ::testing::Test {
   }
   testing::TempFolder t;
   DriveMap map = MakeMap();
-  int releases = 0;
-  int reclaims = 0;
-  TerminalHandover handover{[this] { ++releases; }, [this] { ++reclaims; }};
 
  private:
   DriveMap MakeMap() const {
@@ -56,13 +55,9 @@ TEST_F(ChildProgramsTest, AFileNameWithShellCharactersIsExactlyOneArgument) {
   t.Write("c/data/" + odd, "text");
   const Environment env(Env(), map);
   HostChildPrograms children(map, env);
-  bool child_ran_after_release = false;
-  const TerminalHandover watch{[&] { child_ran_after_release = !t.Exists("out.txt"); },
-                               [&] { ++reclaims; }};
-
-  EXPECT_EQ(children.RunProgram("RECORD", "C:\\DATA\\" + odd, watch), 0);
-  EXPECT_TRUE(child_ran_after_release);
-  EXPECT_EQ(reclaims, 1);
+  const ChildCommand plan = children.PlanProgram("RECORD", "C:\\DATA\\" + odd);
+  EXPECT_FALSE(t.Exists("out.txt")) << "planning runs nothing";
+  EXPECT_EQ(RunToEnd(children, plan), 0);
   EXPECT_EQ(t.Read("out.txt"), "1\n" + t.PathOf("c") + "\n[" + t.PathOf("c/data/" + odd) + "]\n");
   EXPECT_FALSE(t.Exists("c/x"));
   EXPECT_FALSE(t.Exists("c/y"));
@@ -73,10 +68,14 @@ TEST_F(ChildProgramsTest, ProgramsAreFoundWithoutCaseAndWithoutDosEndings) {
   t.Write("c/data/A.TXT");
   const Environment env(Env(), map);
   const HostChildPrograms children(map, env);
-  const ChildCommand want{t.PathOf("c/bin/record"), {"record", t.PathOf("c/data/A.TXT")}};
-  EXPECT_EQ(children.PlanProgram("RECORD", "C:\\DATA\\a.txt"), want);
-  EXPECT_EQ(children.PlanProgram("Record.EXE", "c:/data/A.TXT"), want);
-  EXPECT_EQ(children.PlanProgram("C:\\BIN\\RECORD", "C:\\DATA\\A.TXT"), want);
+  const std::string record = t.PathOf("c/bin/record");
+  const std::vector<std::string> argv{"record", t.PathOf("c/data/A.TXT")};
+  for (const std::string name : {"RECORD", "Record.EXE", "C:\\BIN\\RECORD"}) {
+    for (const char* file : {"C:\\DATA\\a.txt", "c:/data/A.TXT"}) {
+      const ChildCommand plan = children.PlanProgram(name, file);
+      EXPECT_EQ(plan, (ChildCommand{record, argv, name})) << name << " " << file;
+    }
+  }
   // An editor may be asked to make a file that is not there yet.
   EXPECT_EQ(children.PlanProgram("RECORD", "C:\\DATA\\new.txt").argv[1],
             t.PathOf("c/data/NEW.TXT"));
@@ -121,18 +120,16 @@ TEST_F(ChildProgramsTest, AFailedStartHandsTheTerminalBackAndRaises) {
   const Environment env(Env(), map);
   HostChildPrograms children(map, env);
   try {
-    children.RunProgram("BADINTERP", "C:\\DATA\\A.TXT", handover);
+    children.Start(children.PlanProgram("BADINTERP", "C:\\DATA\\A.TXT"));
     ADD_FAILURE() << "a script whose interpreter is missing started";
   } catch (const DosError& e) {
     EXPECT_EQ(e.code(), 53);
     EXPECT_EQ(e.detail(), "BADINTERP: No such file or directory") << "the host's reason";
   }
-  EXPECT_EQ(ErrorOf([&] { children.RunProgram("GARBAGE", "C:\\DATA\\A.TXT", handover); }), 75);
-  EXPECT_EQ(releases, 2);
-  EXPECT_EQ(reclaims, 2);
-  // A program that is not found never takes the terminal away.
-  EXPECT_EQ(ErrorOf([&] { children.RunProgram("NOSUCH", "C:\\DATA\\A.TXT", handover); }), 53);
-  EXPECT_EQ(releases, 2);
+  const ChildCommand garbage = children.PlanProgram("GARBAGE", "C:\\DATA\\A.TXT");
+  EXPECT_EQ(ErrorOf([&] { children.Start(garbage); }), 75);
+  // A program that is not found fails in planning, before anything starts.
+  EXPECT_EQ(ErrorOf([&] { children.PlanProgram("NOSUCH", "C:\\DATA\\A.TXT"); }), 53);
 }
 
 TEST_F(ChildProgramsTest, TheInterpreterIsComspecThenShellThenBinSh) {
@@ -166,66 +163,59 @@ TEST_F(ChildProgramsTest, TheInterpreterIsComspecThenShellThenBinSh) {
 TEST_F(ChildProgramsTest, TheInterpreterRunsACommandOrAloneAndReportsItsStatus) {
   const Environment plain(Env(), map);
   HostChildPrograms children(map, plain);
-  EXPECT_EQ(children.RunInterpreter("printf ok > made.txt", handover), 0);
+  const auto run = [&](std::string_view command) {
+    return RunToEnd(children, children.PlanInterpreter(command));
+  };
+  EXPECT_EQ(run("printf ok > made.txt"), 0);
   EXPECT_EQ(t.Read("c/made.txt"), "ok");
-  EXPECT_EQ(children.RunInterpreter("exit 3", handover), 3);
-  EXPECT_EQ(children.RunInterpreter("kill -TERM $$", handover), 128 + 15);
-  EXPECT_EQ(releases, 3);
-  EXPECT_EQ(reclaims, 3);
+  EXPECT_EQ(run("exit 3"), 3);
+  EXPECT_EQ(run("kill -TERM $$"), 128 + 15);
 
   const Environment recorded(Env({"COMSPEC=" + t.PathOf("c/bin/record")}), map);
   HostChildPrograms interactive(map, recorded);
-  EXPECT_EQ(interactive.RunInterpreter("", handover), 0);
+  EXPECT_EQ(RunToEnd(interactive, interactive.PlanInterpreter("")), 0);
   EXPECT_EQ(t.Read("out.txt"), "0\n" + t.PathOf("c") + "\n");
 }
 
-// A child that stops is not an ended child: the handover's suspend step
-// runs, then the child is continued and finishes. (Waiting without seeing
-// stops never returned.)
-TEST_F(ChildProgramsTest, AStoppedChildIsHandedOnAndContinued) {
+// A child that stops is not an ended child: the wait ends with it stopped,
+// and once continued it finishes. (Waiting without seeing stops never
+// returned.)
+TEST_F(ChildProgramsTest, AStoppedChildIsReportedAndContinued) {
   const Environment env(Env(), map);
   HostChildPrograms children(map, env);
-  int suspends = 0;
-  bool still_released = false;
-  const TerminalHandover watch{.release = [&] { ++releases; },
-                               .reclaim = [&] { ++reclaims; },
-                               .suspend =
-                                   [&] {
-                                     ++suspends;
-                                     still_released = releases == 1 && reclaims == 0;
-                                   }};
-  EXPECT_EQ(
-      children.RunInterpreter("kill -STOP $$; kill -STOP $$; echo on > went-on.txt; exit 4", watch),
-      4);
-  EXPECT_EQ(suspends, 2);
-  EXPECT_TRUE(still_released);
+  int stops = 0;
+  EXPECT_EQ(RunToEnd(children,
+                     children.PlanInterpreter(
+                         "kill -STOP $$; kill -STOP $$; echo on > went-on.txt; exit 4"),
+                     [&] {
+                       ++stops;
+                       EXPECT_FALSE(t.Exists("c/went-on.txt")) << "still stopped";
+                     }),
+            4);
+  EXPECT_EQ(stops, 2);
   EXPECT_EQ(t.Read("c/went-on.txt"), "on\n");
-  EXPECT_EQ(reclaims, 1);
-
-  // Without a suspend step the child is continued all the same.
-  EXPECT_EQ(children.RunInterpreter("kill -STOP $$; exit 5", handover), 5);
 }
 
-TEST(FakeChildProgramsTest, RecordsRunsAndHandsTheTerminalOver) {
+TEST(FakeChildProgramsTest, RecordsRunsAndActsLikeTheChild) {
   FakeChildPrograms fake;
-  int releases = 0;
-  int reclaims = 0;
-  const TerminalHandover handover{[&] { ++releases; }, [&] { ++reclaims; }};
   std::vector<ChildRun> seen;
   fake.on_run = [&](const ChildRun& run) { seen.push_back(run); };
   fake.exit_status = 4;
-  EXPECT_EQ(fake.RunProgram("QEDIT", "C:\\PCB\\A.TXT", handover), 4);
-  EXPECT_EQ(fake.RunInterpreter("", handover), 4);
+  fake.stops = 2;
+  int stops = 0;
+  EXPECT_EQ(RunToEnd(fake, fake.PlanProgram("QEDIT", "C:\\PCB\\A.TXT"), [&] { ++stops; }), 4);
+  EXPECT_EQ(stops, 2);
+  EXPECT_EQ(fake.continues, 2);
+  fake.stops = 0;
+  EXPECT_EQ(RunToEnd(fake, fake.PlanInterpreter("")), 4);
   const std::vector<ChildRun> want{{false, "QEDIT", "C:\\PCB\\A.TXT"}, {true, "", ""}};
   EXPECT_EQ(fake.runs(), want);
   EXPECT_EQ(seen, want);
 
   fake.fail_with = 7;
-  EXPECT_THROW(fake.RunInterpreter("dir", handover), DosError);
+  EXPECT_EQ(ErrorOf([&] { fake.Start(fake.PlanInterpreter("dir")); }), 7);
   EXPECT_EQ(fake.runs().size(), 3u);
   EXPECT_EQ(seen.size(), 2u);
-  EXPECT_EQ(releases, 3);
-  EXPECT_EQ(reclaims, 3);
 }
 
 }  // namespace
