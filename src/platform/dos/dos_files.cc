@@ -108,6 +108,7 @@ struct DosFiles::Channel {
   std::int64_t pos = 0;  // next byte of a positioned channel
   std::string ahead;     // read-ahead of sequential input, from ahead_at
   std::int64_t ahead_at = 0;
+  std::chrono::microseconds lock_wait = kLockWait;
   // Held from a read for update to the write that follows it.
   RecordLock update;
 
@@ -146,6 +147,7 @@ bool DosFiles::OpenChannel(int channel, std::string_view dos_name, OpenMode mode
   const Located loc = drives_.Locate(dos_name);
   if (loc.IsRoot()) throw DosError(dos_code::kPathFileAccess, "a drive root is no file");
   auto ch = std::make_unique<Channel>();
+  ch->lock_wait = lock_wait_;
   ch->mode = mode;
   ch->record_length = record_length;
   ch->reading = Reads(mode, access);
@@ -282,7 +284,7 @@ void DosFiles::WriteAt(Channel& ch, std::int64_t at, std::string_view bytes) {
   // by O_APPEND.
   RecordLock lock;
   if (at >= 0 && !ch.update.Covers(at, bytes.size())) {
-    lock = RecordLock(ch.fd, at, bytes.size(), RecordLock::Kind::kExclusive);
+    lock = RecordLock(ch.fd, at, bytes.size(), RecordLock::Kind::kExclusive, ch.lock_wait);
   }
   const RecordLock done_with_update = std::move(ch.update);
   // A write that grows the file and fails part-way (a full disk, a file size
@@ -319,12 +321,13 @@ std::string DosFiles::ReadRecordAt(Channel& ch, std::size_t n) {
   // back half old, half new: the host copies a write into the file a piece
   // at a time, and a record across a page boundary is two pieces. Our own
   // writers hold a lock on the record for their write, so under ours the
-  // read is whole. Other programs take no lock; for them a read is repeated
+  // read is whole. Other programs take no lock, and one that holds a lock
+  // past its bound is gone without; for them a read is repeated
   // until two agree, which catches a write caught in the middle, though two
   // reads during two such writes can still agree.
   RecordLock lock;
   if (!ch.update.Covers(ch.pos, n)) {
-    lock = RecordLock(ch.fd, ch.pos, n, RecordLock::Kind::kShared);
+    lock = RecordLock(ch.fd, ch.pos, n, RecordLock::Kind::kShared, ch.lock_wait);
   }
   std::string bytes(n, '\0');
   std::size_t got = ReadAt(ch, ch.pos, bytes.data(), n);
@@ -352,7 +355,7 @@ std::string DosFiles::ReadForUpdate(int channel, std::size_t n) {
   if (!ch.reading) throw DosError(dos_code::kPermissionDenied, "channel not open for reading");
   if (!Positioned(ch.mode)) throw DosError(dos_code::kBadFileMode, "read");
   ch.update.Release();
-  ch.update = RecordLock(ch.fd, ch.pos, n, RecordLock::Kind::kExclusive);
+  ch.update = RecordLock(ch.fd, ch.pos, n, RecordLock::Kind::kExclusive, ch.lock_wait);
   try {
     return ReadRecordAt(ch, n);
   } catch (...) {

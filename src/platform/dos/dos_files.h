@@ -6,7 +6,8 @@
 // share their files, possibly across bulletin-board nodes. Each read and
 // write of a record holds a lock on exactly its bytes for that one call
 // (record_lock.h), so instances of the program never see each other's
-// records half written.
+// records half written. A lock that stays taken is waited for about a second
+// (kLockWait); then the call goes ahead without it.
 //
 // Open modes and what a missing file does:
 //   kBinary  bytes at any offset          created when missing
@@ -50,6 +51,7 @@
 #include "platform/dos/dir_search.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/host_folder.h"
+#include "platform/dos/record_lock.h"
 
 namespace lk::platform {
 
@@ -92,6 +94,9 @@ class DosFiles {
                     int record_length = 128);
   void Close(int channel) noexcept;
   void CloseAll() noexcept;
+  // How long the channels opened from now on wait for a record lock that
+  // another open of the file holds.
+  void SetLockWait(std::chrono::microseconds wait) { lock_wait_ = wait; }
   bool IsOpen(int channel) const;
 
   // Operations on a channel that is not open give 52; one the mode does not
@@ -187,6 +192,7 @@ class DosFiles {
     std::string host_path;
   };
   std::vector<InstalledCopy> installed_;
+  std::chrono::microseconds lock_wait_ = kLockWait;
 };
 
 }  // namespace lk::platform

@@ -468,16 +468,6 @@ bool DriveMap::Mapped(char letter) const {
   return i >= 0 && i < 26 && drives_[i].has_value();
 }
 
-bool DriveMap::LeadsOut(const std::string& host_path, char drive) const {
-  if (!Mapped(drive) || drives_[Index(drive)]->links_out) return false;
-  const std::optional<std::string> real = RealPath(host_path);
-  if (!real) return false;  // nothing there to follow
-  for (const std::optional<Drive>& d : drives_) {
-    if (d && Below(d->root, *real)) return false;
-  }
-  return true;
-}
-
 std::optional<DriveMap::Chased> DriveMap::EntryTarget(const HostDirRef& dir,
                                                       const std::string& name) const {
   struct stat st {};

@@ -120,9 +120,6 @@ class DriveMap {
   bool LinksAllowed(char letter) const;
   // The map as LANTKIT_DRIVES would state it: "C=/srv/bbs;D=/mnt/cd,ro".
   std::string Describe() const;
-  // Whether an existing host entry, reached on `drive`, really lies outside
-  // every mapped folder where that drive does not allow it.
-  bool LeadsOut(const std::string& host_path, char drive) const;
   const std::string& Root(char letter) const;  // host folder; the drive must be mapped
   char CurrentDrive() const { return current_drive_; }
   // "\" or "\PCB1\NODE", as the host spells the folders.

@@ -7,10 +7,12 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -488,14 +490,12 @@ TEST_F(RecordLockTest, AnUpdateHoldsExactlyTheRecordsBytesUntilItsWrite) {
   EXPECT_EQ(ErrorOf([&] { files.GetRecordForUpdate(3, 1); }), 70);
 }
 
-// Whether some open of the file with inode `ino` waits for a lock on it now.
-bool SomeoneWaitsForALockOn(ino_t ino) {
-  std::ifstream locks("/proc/locks");
-  const std::string inode = ":" + std::to_string(ino) + " ";
-  for (std::string line; std::getline(locks, line);) {
-    if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) return true;
-  }
-  return false;
+// Whether process `pid` is in a pause now: a refused record lock is tried
+// again after one.
+bool PausesNow(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return call >> number && (number == SYS_clock_nanosleep || number == SYS_nanosleep);
 }
 
 // Another instance is half-way through writing node 48 (its first page is
@@ -503,8 +503,6 @@ bool SomeoneWaitsForALockOn(ino_t ino) {
 // rest, instead of taking the half-written record, which stands still long
 // enough for two reads to agree on it.
 TEST_F(RecordLockTest, AReadWaitsForAWriteOfOursInProgress) {
-  struct stat st {};
-  ASSERT_EQ(fstat(other, &st), 0);
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
@@ -522,7 +520,7 @@ TEST_F(RecordLockTest, AReadWaitsForAWriteOfOursInProgress) {
   // Until the reader either waits for the lock or has read without it.
   int status = 0;
   pid_t ended = 0;
-  while ((ended = waitpid(reader, &status, WNOHANG)) == 0 && !SomeoneWaitsForALockOn(st.st_ino)) {
+  while ((ended = waitpid(reader, &status, WNOHANG)) == 0 && !PausesNow(reader)) {
     sched_yield();
   }
   ASSERT_EQ(pwrite(other, record.data() + first_page, 87 - first_page, kAt + first_page),
@@ -532,6 +530,35 @@ TEST_F(RecordLockTest, AReadWaitsForAWriteOfOursInProgress) {
   if (ended == 0) waitpid(reader, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "2: read half-written; 1: the old record, not waited for";
+}
+
+// Anyone who can open the file can lock a record's bytes and keep them. A
+// read and a write of ours (and a read for update with its write) wait only
+// for their bound, then go ahead as on a file system without locks, and
+// leave no lock of theirs behind.
+TEST_F(RecordLockTest, ALockThatIsNeverLetGoHoldsUpACallOnlyForItsBound) {
+  files.SetLockWait(std::chrono::milliseconds(2));
+  files.Open(8, "NODES.CFG", OpenMode::kRandom, Access::kReadWrite, 87);
+  for (const int kind : {F_RDLCK, F_WRLCK}) {
+    SCOPED_TRACE(kind == F_RDLCK ? "shared" : "exclusive");
+    struct flock lock {};
+    lock.l_type = static_cast<short>(kind);
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kAt;
+    lock.l_len = 87;
+    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+    const std::string before = t.Read("c/NODES.CFG").substr(kAt, 87);
+    EXPECT_EQ(files.GetRecord(8, 48), before);
+    const std::string written(87, kind == F_RDLCK ? 's' : 'x');
+    files.PutRecord(8, 48, written);
+    EXPECT_EQ(t.Read("c/NODES.CFG").substr(kAt, 87), written);
+    EXPECT_EQ(files.GetRecordForUpdate(8, 48), written);
+    files.PutRecord(8, 48, std::string(87, 'u'));
+    EXPECT_EQ(t.Read("c/NODES.CFG").substr(kAt, 87), std::string(87, 'u'));
+    lock.l_type = F_UNLCK;
+    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(LockOver(other, 0, 0).l_type, F_UNLCK) << "a lock of ours was left";
+  }
 }
 
 }  // namespace

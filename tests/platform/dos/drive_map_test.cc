@@ -221,8 +221,6 @@ TEST_F(DriveMapTest, LinksOutOfEveryMappedFolderAreNotThere) {
       EXPECT_EQ(ErrorOf([&] { map.ResolveForCreate(c.path); }), links ? 0 : c.create)
           << c.path << links;
     }
-    EXPECT_EQ(map.LeadsOut(t.PathOf("c/lk/OUT.TXT"), 'C'), !links);
-    EXPECT_FALSE(map.LeadsOut(t.PathOf("c/lk/IN.TXT"), 'C'));
   }
 }
 
@@ -231,9 +229,6 @@ TEST_F(DriveMapTest, OptionsStandAfterTheFolderInAnyOrderAndCase) {
     const DriveMap map = MapOf("C=" + t.PathOf("c") + options, t.str());
     EXPECT_EQ(map.Root('C'), t.PathOf("c")) << options;
     EXPECT_TRUE(map.ReadOnlyDrive('C')) << options;
-    std::filesystem::create_symlink(t.PathOf("d"), t.PathOf("c/out"));
-    EXPECT_FALSE(map.LeadsOut(t.PathOf("c/out"), 'C')) << options;  // d is not mapped here
-    std::filesystem::remove(t.PathOf("c/out"));
   }
 }
 
