@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "e2e/dialog_walk.h"
 #include "e2e/program_home.h"
 #include "e2e/pty_session.h"
 #include "e2e/run_program.h"
@@ -19,29 +21,8 @@
 namespace lk::e2e {
 namespace {
 
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kTab = "\t";
-constexpr const char* kDown = "\x1bOB";
-constexpr const char* kHome = "\x1bOH";
-
-std::string Repeat(const std::string& keys, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += keys;
-  return out;
-}
-
-// The whole screen, for a failure's message.
-std::string ScreenText(const PtySession& s) {
-  std::string text;
-  for (int row = 1; row <= 25; ++row) text += s.screen().RowText(row) + "\n";
-  return text;
-}
-
-struct Step {
-  std::string shows;
-  std::string keys;
-};
+// No dialog on the way may meet a missing file.
+constexpr std::string_view kNeverShown = "Can Not Find";
 
 struct DemoFirstRunE2eTest : ::testing::Test {
   // A build folder of its own holding links to the real build's products, so
@@ -65,15 +46,6 @@ struct DemoFirstRunE2eTest : ::testing::Test {
     return s.screen().RowText(25).find("[ESC] Exit") != std::string::npos &&
            s.screen().RowText(1).find("Applications") != std::string::npos;
   }
-  // Answers each dialog once it shows; no step may meet a missing file.
-  static void Walk(PtySession& s, const std::vector<Step>& steps) {
-    for (const Step& step : steps) {
-      ASSERT_TRUE(s.WaitForText(step.shows)) << "waiting for: " << step.shows << "\n"
-                                             << ScreenText(s);
-      ASSERT_FALSE(s.screen().Contains("Can Not Find")) << s.screen().RowText(25);
-      s.Send(step.keys);
-    }
-  }
   std::uintmax_t SizeOf(const std::string& relative) const {
     return std::filesystem::file_size(build.path() / "demo/c" / relative);
   }
@@ -86,21 +58,23 @@ TEST_F(DemoFirstRunE2eTest, EnterThroughoutReachesTheMainScreen) {
   // Every dialog's first button or proposal. No node is added (the question's
   // first button is "No"), and the empty BLT path ends the node setup with
   // "Aborted!", keeping every earlier answer.
-  ASSERT_NO_FATAL_FAILURE(Walk(s, {
-                                      {"< Continue >", kEnter},
-                                      {"Text editor program", kEnter},
-                                      {"Text viewer program", kEnter},
-                                      {"Idle Minutes", kEnter},
-                                      {"the Memory Display is OFF", kEnter},
-                                      {"the Sound is OFF", kEnter},
-                                      {"Select Tone", kEnter},
-                                      {"the Super Shell is OFF", kEnter},
-                                      {"the Clock display is OFF", kEnter},
-                                      {"the 24 Hour Clock is OFF", kEnter},
-                                      {"the Clock Seconds display is OFF", kEnter},
-                                      {"Do you want to ADD NEW nodes?", kEnter},
-                                      {"Path to all BLTs", kEnter},
-                                  }));
+  ASSERT_NO_FATAL_FAILURE(Walk(s,
+                               {
+                                   {"< Continue >", kEnter},
+                                   {"Text editor program", kEnter},
+                                   {"Text viewer program", kEnter},
+                                   {"Idle Minutes", kEnter},
+                                   {"the Memory Display is OFF", kEnter},
+                                   {"the Sound is OFF", kEnter},
+                                   {"Select Tone", kEnter},
+                                   {"the Super Shell is OFF", kEnter},
+                                   {"the Clock display is OFF", kEnter},
+                                   {"the 24 Hour Clock is OFF", kEnter},
+                                   {"the Clock Seconds display is OFF", kEnter},
+                                   {"Do you want to ADD NEW nodes?", kEnter},
+                                   {"Path to all BLTs", kEnter},
+                               },
+                               kNeverShown));
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << ScreenText(s);
   EXPECT_FALSE(s.screen().Contains("Can Not Find"));
   EXPECT_EQ(SizeOf("LK/LANTKIT.OPT"), 285u);
@@ -111,39 +85,41 @@ TEST_F(DemoFirstRunE2eTest, EnterThroughoutReachesTheMainScreen) {
 TEST_F(DemoFirstRunE2eTest, TheReadmesWorkedExampleCompletesOnTheDemo) {
   PtySession s(Options());
   ASSERT_NO_FATAL_FAILURE(
-      Walk(s, {
-                  {"< Continue >", kEnter},
-                  {"Text editor program", std::string("vi") + kEnter},
-                  {"Text viewer program", std::string("@INT") + kEnter},
-                  {"Idle Minutes", kHome + Repeat(kDown, 9) + kEnter},  // 10 Minute(s)
-                  {"the Memory Display is OFF", std::string(kTab) + kEnter},
-                  {"the Sound is OFF", kEnter},
-                  {"Select Tone", kEsc},
-                  {"the Super Shell is OFF", std::string(kTab) + kEnter},
-                  {"the Clock display is OFF", kEnter},
-                  {"the 24 Hour Clock is OFF", kEnter},
-                  {"the Clock Seconds display is OFF", std::string(kTab) + kEnter},
-                  {"Do you want to ADD NEW nodes?", std::string(kTab) + kEnter},
-                  {"PCBoard Node 1.", kEnter},
-                  {"Do you want to ADD NEW nodes?", std::string(kTab) + kEnter},
-                  {"PCBoard Node 2.", kEnter},
-                  {"Do you want to ADD NEW nodes?", kEnter},
-                  {"Path to all BLTs", std::string("c:\\blt") + kEnter},
-                  {"Setup file 1", std::string("setup1.dat") + kEnter},
-                  {"Setup number 1", kEnter},
-                  {"Setup file 2", std::string("setup2.dat") + kEnter},
-                  {"Do you want Plimsy to Upgrade NEW users?", std::string(kTab) + kEnter},
-                  {"Setup file 3", std::string("setup3.dat") + kEnter},
-                  {"Setup number 2", kEnter},
-                  {"Setup time 1", kEnter},
-                  {"Setup time 2", kEnter},
-                  {"Setup number 3", kEnter},
-                  {"Setup number 4", kEnter},
-                  {"Do you want Quarn to ZERO", kEnter},
-                  {"Do you want Quarn to SHELL out to Mirrel?", kEnter},
-                  {"Do you want to use Extended Logging?", kEnter},
-                  {"Do you want Vantro to Stamp the Caller Log?", kEnter},
-              }));
+      Walk(s,
+           {
+               {"< Continue >", kEnter},
+               {"Text editor program", std::string("vi") + kEnter},
+               {"Text viewer program", std::string("@INT") + kEnter},
+               {"Idle Minutes", kHome + Repeat(kDown, 9) + kEnter},  // 10 Minute(s)
+               {"the Memory Display is OFF", std::string(kTab) + kEnter},
+               {"the Sound is OFF", kEnter},
+               {"Select Tone", kEsc},
+               {"the Super Shell is OFF", std::string(kTab) + kEnter},
+               {"the Clock display is OFF", kEnter},
+               {"the 24 Hour Clock is OFF", kEnter},
+               {"the Clock Seconds display is OFF", std::string(kTab) + kEnter},
+               {"Do you want to ADD NEW nodes?", std::string(kTab) + kEnter},
+               {"PCBoard Node 1.", kEnter},
+               {"Do you want to ADD NEW nodes?", std::string(kTab) + kEnter},
+               {"PCBoard Node 2.", kEnter},
+               {"Do you want to ADD NEW nodes?", kEnter},
+               {"Path to all BLTs", std::string("c:\\blt") + kEnter},
+               {"Setup file 1", std::string("setup1.dat") + kEnter},
+               {"Setup number 1", kEnter},
+               {"Setup file 2", std::string("setup2.dat") + kEnter},
+               {"Do you want Plimsy to Upgrade NEW users?", std::string(kTab) + kEnter},
+               {"Setup file 3", std::string("setup3.dat") + kEnter},
+               {"Setup number 2", kEnter},
+               {"Setup time 1", kEnter},
+               {"Setup time 2", kEnter},
+               {"Setup number 3", kEnter},
+               {"Setup number 4", kEnter},
+               {"Do you want Quarn to ZERO", kEnter},
+               {"Do you want Quarn to SHELL out to Mirrel?", kEnter},
+               {"Do you want to use Extended Logging?", kEnter},
+               {"Do you want Vantro to Stamp the Caller Log?", kEnter},
+           },
+           kNeverShown));
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShows(s); })) << ScreenText(s);
   EXPECT_FALSE(s.screen().Contains("Aborted!"));
   EXPECT_FALSE(s.screen().Contains("Can Not Find"));

@@ -11,32 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/dialog_walk.h"
 #include "e2e/program_home.h"
 #include "e2e/pty_session.h"
 #include "support/temp_folder.h"
 
 namespace lk::e2e {
 namespace {
-
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kTab = "\t";
-constexpr const char* kDown = "\x1bOB";
-constexpr const char* kEnd = "\x1bOF";
-constexpr const char* kHome = "\x1bOH";
-constexpr const char* kDel = "\x1b[3~";
-
-// A dialog: the text that shows it is up, and the keys that answer it.
-struct Step {
-  std::string shows;
-  std::string keys;
-};
-
-std::string Repeat(const std::string& keys, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += keys;
-  return out;
-}
 
 struct FirstRunE2eTest : ::testing::Test {
   FirstRunE2eTest() {
@@ -64,16 +45,6 @@ struct FirstRunE2eTest : ::testing::Test {
     return s.screen().RowText(25).find("[ESC] Exit") != std::string::npos &&
            s.screen().RowText(1).find("Applications") != std::string::npos;
   }
-  // Answers each dialog once it shows; the next dialog's text showing is
-  // what says the answer was taken.
-  static void Walk(PtySession& s, const std::vector<Step>& steps) {
-    for (const Step& step : steps) {
-      ASSERT_TRUE(s.WaitForText(step.shows)) << "waiting for: " << step.shows << "\n"
-                                             << s.screen().RowText(25);
-      s.Send(step.keys);
-    }
-  }
-
   testing::TempFolder c;
 };
 

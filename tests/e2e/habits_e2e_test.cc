@@ -13,19 +13,13 @@
 #include <vector>
 
 #include "base/options_record.h"
+#include "e2e/dialog_walk.h"
 #include "e2e/program_home.h"
 #include "e2e/pty_session.h"
 #include "support/temp_folder.h"
 
 namespace lk::e2e {
 namespace {
-
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kPgUp = "\x1b[5~";
-constexpr const char* kPgDn = "\x1b[6~";
-constexpr const char* kBackspace = "\x7f";
-constexpr const char* kDown = "\x1bOB";
 
 // The column (1-based) where ASCII text starts on a row, 0 when it is not
 // there; cells, not bytes, so line-drawing glyphs count as one.
