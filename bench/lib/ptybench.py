@@ -271,17 +271,7 @@ def idle(seconds):
     runs = {"ours": lantkit(drive_s), "off": lantkit(drive_off), "ref": ncurses_clock()}
     sessions = list(runs.values())
     drain(sessions, warm_up)
-    start = {k: (s.cpu_ns(), s.wakeups(), s.bytes, time.monotonic()) for k, s in runs.items()}
-    drain(sessions, seconds)
-    result = {}
-    for k, s in runs.items():
-        cpu0, wake0, bytes0, t0 = start[k]
-        span = time.monotonic() - t0
-        result[k] = {
-            "cpu": 100.0 * (s.cpu_ns() - cpu0) / 1e9 / span,
-            "wake": (s.wakeups() - wake0) / span,
-            "bytes": (s.bytes - bytes0) / span,
-        }
+    result = window_figures(runs, seconds)
     for s in sessions:
         s.stop()
     ours, off, ref = result["ours"], result["off"], result["ref"]
