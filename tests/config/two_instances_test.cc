@@ -16,6 +16,7 @@
 #include "config/settings.h"
 #include "config/value_prompt.h"
 #include "config_session.h"
+#include "support/headless_program.h"
 
 namespace lk::config {
 namespace {
@@ -31,13 +32,9 @@ using testing::ValidRecord;
 
 // A second program on the first one's drive C:, with a host and keys of its
 // own.
-struct SecondInstance {
+struct SecondInstance : lk::testing::ProgramOnDrive {
   explicit SecondInstance(const lk::testing::TempFolder& c)
-      : drives(lk::testing::DriveCOn(c)),
-        files(drives),
-        environment({"LANTKIT=C:\\LK;NS"}, drives) {
-    p.actions = core::StandardActions();
-  }
+      : ProgramOnDrive(c.str(), {"LANTKIT=C:\\LK;NS"}) {}
   // Its sysop's answers, one a second, each split into keys as
   // ConfigSession::Answer splits them.
   void Answer(std::string_view keys) {
@@ -49,15 +46,6 @@ struct SecondInstance {
     }
   }
 
-  platform::HeadlessHost host;
-  platform::Machine machine{host};
-  platform::DriveMap drives;
-  platform::DosFiles files;
-  platform::Toolkit toolkit{machine};
-  platform::Environment environment;
-  platform::FakeChildPrograms children;
-  platform::FakeProbes probes;
-  core::Program p{machine, files, toolkit, environment, children, probes};
   double next = 0;
 };
 

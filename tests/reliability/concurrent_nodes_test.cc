@@ -27,6 +27,7 @@
 #include "errors/error_trap.h"
 #include "files/options_file.h"
 #include "reliability/sandbox.h"
+#include "support/headless_program.h"
 
 namespace lk {
 namespace {
@@ -36,23 +37,10 @@ using platform::OpenMode;
 
 // The program's state in a process of its own, on a drive C: that other
 // processes share.
-struct NodeProcess {
-  explicit NodeProcess(const std::string& c_root)
-      : drives(testing::MapOf("C=" + c_root, c_root)),
-        files(drives),
-        environment({"LANTKIT=C:\\LK;NS"}, drives) {
-    p.actions = core::StandardActions();
+struct NodeProcess : testing::ProgramOnDrive {
+  explicit NodeProcess(const std::string& c_root) : ProgramOnDrive(c_root, {"LANTKIT=C:\\LK;NS"}) {
     host.SetIdleLimit(1e12);
   }
-  platform::HeadlessHost host;
-  platform::Machine machine{host};
-  platform::DriveMap drives;
-  platform::DosFiles files;
-  platform::Toolkit toolkit{machine};
-  platform::Environment environment;
-  platform::FakeChildPrograms children;
-  platform::FakeProbes probes;
-  core::Program p{machine, files, toolkit, environment, children, probes};
 };
 
 // Children that start together when the gate opens and report by exit code.

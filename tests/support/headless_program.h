@@ -64,4 +64,23 @@ struct HeadlessProgram : HeadlessProgramOn<platform::HeadlessHost> {
   using HeadlessProgramOn::HeadlessProgramOn;
 };
 
+// Another program on a drive C: that the test already has (a second copy on
+// the same home, another node's process), with a host and keys of its own.
+struct ProgramOnDrive {
+  ProgramOnDrive(const std::string& c_root, std::vector<std::string> env)
+      : drives(MapOf("C=" + c_root, c_root)), files(drives), environment(std::move(env), drives) {
+    p.actions = core::StandardActions();
+  }
+
+  platform::HeadlessHost host;
+  platform::Machine machine{host};
+  platform::DriveMap drives;
+  platform::DosFiles files;
+  platform::Toolkit toolkit{machine};
+  platform::Environment environment;
+  platform::FakeChildPrograms children;
+  platform::FakeProbes probes;
+  core::Program p{machine, files, toolkit, environment, children, probes};
+};
+
 }  // namespace lk::testing
