@@ -50,6 +50,16 @@ inline std::string StatusRow(const std::string& text) {
   return std::string(left, ' ') + text + std::string(80 - left - text.size(), ' ');
 }
 
+// The keys of `keys` at one moment, where a NUL byte and the byte after it
+// are one extended key and every other byte is a key of its own.
+inline void KeysAt(platform::HeadlessHost& host, double at, std::string_view keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::size_t n = keys[i] == '\0' && i + 1 < keys.size() ? 2 : 1;
+    host.KeyAt(at, std::string(keys.substr(i, n)));
+    i += n - 1;
+  }
+}
+
 struct ConfigSession : lk::testing::HeadlessProgram {
   ConfigSession() : HeadlessProgram({"LANTKIT=C:\\LK;NS"}) {
     c.MakeFolder("LK");
@@ -61,16 +71,10 @@ struct ConfigSession : lk::testing::HeadlessProgram {
   OptionsRecord Record() { return DecodeOptions(Options()); }
   void WriteRecord(const OptionsRecord& r) { WriteOptions(EncodeOptions(r)); }
 
-  // One answer, a second after the previous one: the keys of `keys`, where a
-  // NUL byte and the byte after it are one extended key and every other byte
-  // is a key of its own.
+  // One answer, a second after the previous one.
   void Answer(std::string_view keys) {
     next_ += 1;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      const std::size_t n = keys[i] == '\0' && i + 1 < keys.size() ? 2 : 1;
-      host.KeyAt(next_, std::string(keys.substr(i, n)));
-      i += n - 1;
-    }
+    KeysAt(host, next_, keys);
   }
   void Answers(const std::vector<std::string>& answers) {
     for (const std::string& a : answers) Answer(a);

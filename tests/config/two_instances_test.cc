@@ -35,15 +35,10 @@ using testing::ValidRecord;
 struct SecondInstance : lk::testing::ProgramOnDrive {
   explicit SecondInstance(const lk::testing::TempFolder& c)
       : ProgramOnDrive(c.str(), {"LANTKIT=C:\\LK;NS"}) {}
-  // Its sysop's answers, one a second, each split into keys as
-  // ConfigSession::Answer splits them.
+  // Its sysop's answers, one a second.
   void Answer(std::string_view keys) {
     next += 1;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      const std::size_t n = keys[i] == '\0' && i + 1 < keys.size() ? 2 : 1;
-      host.KeyAt(next, std::string(keys.substr(i, n)));
-      i += n - 1;
-    }
+    testing::KeysAt(host, next, keys);
   }
 
   double next = 0;
