@@ -22,9 +22,9 @@ std::size_t Find(std::string_view block, std::size_t from, char byte) {
 
 namespace {
 
-// The walks start small: a page needs a few kilobytes, and reads up to a
-// record's size are made twice by the file layer.
-constexpr std::size_t kFirstWalkBlock = std::size_t{64} * 1024;
+// The walks start small, as a page needs a few kilobytes, and double up to
+// the index's block size for long lines.
+constexpr std::size_t kFirstWalkBlock = std::size_t{16} * 1024;
 
 void AddMark(LineIndex& index, std::int64_t start) {
   if (index.lines % index.spacing == 0) {
@@ -62,11 +62,6 @@ std::optional<std::int64_t> LastEndBefore(platform::DosFiles& files, int channel
     block = NextBlock(block, index.block_size);
   }
   return std::nullopt;
-}
-
-int ByteAt(platform::DosFiles& files, int channel, const LineIndex& index, std::int64_t at) {
-  const std::string b = ReadClamped(files, channel, index, at, 1);
-  return b.empty() ? -1 : static_cast<unsigned char>(b[0]);
 }
 
 }  // namespace
@@ -136,22 +131,46 @@ std::vector<std::int64_t> StartsAfter(platform::DosFiles& files, int channel,
 std::vector<std::int64_t> StartsBefore(platform::DosFiles& files, int channel,
                                        const LineIndex& index, std::int64_t start,
                                        std::size_t count) {
+  // One walk backwards in blocks, each read once: a line starts right after
+  // every LF, and after every CR that no LF follows. The byte after an end
+  // lies in the same block or is the first of the block read before it.
   std::vector<std::int64_t> starts;
-  std::int64_t at = std::min(start, index.length);
-  while (starts.size() < count && at > 0) {
-    // The line before `at` ends where its end bytes begin; only the file's
-    // last line may have none.
-    std::int64_t end = at;
-    const int last = ByteAt(files, channel, index, at - 1);
-    if (last == '\n') {
-      end = at >= 2 && ByteAt(files, channel, index, at - 2) == '\r' ? at - 2 : at - 1;
-    } else if (last == '\r') {
-      end = at - 1;
+  const std::int64_t at = std::min(start, index.length);
+  std::int64_t to = at;
+  int after_block = -1;  // the first byte of the block read before, if any
+  std::size_t block = std::min(kFirstWalkBlock, index.block_size);
+  while (starts.size() < count && to > 0) {
+    const std::int64_t from = std::max<std::int64_t>(0, to - static_cast<std::int64_t>(block));
+    const std::string bytes =
+        ReadClamped(files, channel, index, from, static_cast<std::size_t>(to - from));
+    const char* data = bytes.data();
+    // An end at the last byte before `at` starts `at` itself, no line before it.
+    std::size_t limit = to == at ? bytes.size() - 1 : bytes.size();
+    const auto last = [&](char byte) -> std::size_t {
+      const void* hit = memrchr(data, byte, limit);
+      return hit == nullptr ? bytes.size()
+                            : static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    };
+    // As in the forward scan, each is searched for again only once passed.
+    std::size_t lf = last('\n');
+    std::size_t cr = last('\r');
+    while (starts.size() < count) {
+      const std::size_t none = bytes.size();
+      const std::size_t end = lf == none ? cr : cr == none ? lf : std::max(lf, cr);
+      if (end == none) break;
+      const int next =
+          end + 1 < bytes.size() ? static_cast<unsigned char>(bytes[end + 1]) : after_block;
+      if (bytes[end] == '\n' || next != '\n')
+        starts.push_back(from + static_cast<std::int64_t>(end) + 1);
+      limit = end;
+      if (end == lf) lf = last('\n');
+      if (end == cr) cr = last('\r');
     }
-    const std::optional<std::int64_t> before = LastEndBefore(files, channel, index, end);
-    at = before ? *before + 1 : 0;
-    starts.push_back(at);
+    after_block = bytes.empty() ? -1 : static_cast<unsigned char>(bytes[0]);
+    to = from;
+    block = NextBlock(block, index.block_size);
   }
+  if (starts.size() < count && at > 0) starts.push_back(0);
   return starts;
 }
 
@@ -167,7 +186,7 @@ std::string ReadClamped(platform::DosFiles& files, int channel, const LineIndex&
   const auto want = static_cast<std::size_t>(
       std::min<std::int64_t>(static_cast<std::int64_t>(n), index.length - from));
   files.Seek(channel, from);
-  return files.Read(channel, want);
+  return files.ReadText(channel, want);
 }
 
 }  // namespace lk::utilities

@@ -197,19 +197,60 @@ void MoveTop(core::Program& p, View& v, std::int64_t start, std::int64_t by) {
   SetTop(p, v, start, Shifted(v.top_line, by), Shifted(v.top_back, -by));
 }
 
-// The text of the window row that shows the line from `begin` to `limit`
-// (its end bytes and what follows them lie past the line).
-std::string RowText(platform::DosFiles& files, const View& v, std::int64_t begin,
-                    std::int64_t limit) {
+// The text of the window row of a line whose first byte is `first` and whose
+// bytes from the left column on are `shown` (up to a row's field; its end
+// bytes and what follows them lie past the line).
+std::string RowText(char first, std::string_view shown) {
   std::string row(kRowField, ' ');
-  if (ReadClamped(files, kViewerChannel, v.index, begin, 1) == "\f") return row;
-  const std::int64_t from = begin + v.left - 1;
-  if (from >= limit) return row;
-  const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kRowField, limit - from));
-  const std::string bytes = ReadClamped(files, kViewerChannel, v.index, from, want);
-  const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
-  row.replace(0, end, bytes, 0, end);
+  if (first == '\f') return row;
+  const std::size_t end = std::min(shown.find_first_of("\r\n"), shown.size());
+  row.replace(0, end, shown.substr(0, end));
   return row;
+}
+
+// The page's lines as far as a row shows them, read in one piece where the
+// page is no longer than this; a page of longer lines reads each row's part.
+constexpr std::int64_t kPageSpan = 64 * 1024;
+
+std::vector<std::string> PageRows(platform::DosFiles& files, const View& v) {
+  std::vector<std::string> rows;
+  const std::size_t lines = std::min(v.page.size(), static_cast<std::size_t>(v.height));
+  if (lines == 0) return rows;
+  const std::int64_t span_from = v.page[0];
+  const std::int64_t span_to = PageEnd(v, lines - 1);
+  std::string span;
+  const bool one_read = span_to - span_from <= kPageSpan;
+  if (one_read) {
+    span = ReadClamped(files, kViewerChannel, v.index, span_from,
+                       static_cast<std::size_t>(span_to - span_from));
+  }
+  for (std::size_t k = 0; k < lines; ++k) {
+    const std::int64_t begin = v.page[k];
+    const std::int64_t limit = PageEnd(v, k);
+    const std::int64_t from = begin + v.left - 1;
+    const std::int64_t want =
+        std::max<std::int64_t>(0, std::min<std::int64_t>(kRowField, limit - from));
+    if (one_read) {
+      const std::string_view all(span);
+      const auto at = static_cast<std::size_t>(begin - span_from);
+      const std::string_view shown = want == 0
+                                         ? std::string_view{}
+                                         : all.substr(static_cast<std::size_t>(from - span_from),
+                                                      static_cast<std::size_t>(want));
+      rows.push_back(RowText(at < all.size() ? all[at] : '\0', shown));
+      continue;
+    }
+    const std::string first = ReadClamped(files, kViewerChannel, v.index, begin, 1);
+    if (first == "\f") {
+      rows.push_back(RowText('\f', {}));
+      continue;
+    }
+    const std::string shown = want == 0 ? std::string{}
+                                        : ReadClamped(files, kViewerChannel, v.index, from,
+                                                      static_cast<std::size_t>(want));
+    rows.push_back(RowText(first.empty() ? '\0' : first[0], shown));
+  }
+  return rows;
 }
 
 // Every match of the searched text that the row shows stands out.
@@ -227,10 +268,11 @@ void HighlightMatches(core::Program& p, const View& v, int r, const std::string&
 }
 
 void DrawPage(core::Program& p, const View& v) {
+  const std::vector<std::string> rows = PageRows(p.files, v);
   for (int r = 1; r <= v.height; ++r) {
     const auto k = static_cast<std::size_t>(r - 1);
     std::string row(kRowField, ' ');
-    if (k < v.page.size()) row = RowText(p.files, v, v.page[k], PageEnd(v, k));
+    if (k < rows.size()) row = rows[k];
     platform::SetWindowCursor(p.toolkit, r, 1);
     platform::PrintInWindow(p.toolkit, -platform::kPrintCut, row);
     HighlightMatches(p, v, r, row);
@@ -345,13 +387,13 @@ bool LineDown(core::Program& p, View& v) {
 // at the top when the file is shorter than a page.
 void GoToEnd(core::Program& p, View& v) {
   if (v.Empty()) return;
-  const std::int64_t last = StartsBefore(p.files, kViewerChannel, v.index, v.index.length, 1)[0];
-  const std::vector<std::int64_t> before =
-      StartsBefore(p.files, kViewerChannel, v.index, last, static_cast<std::size_t>(v.height - 1));
+  // The last line and the page's others above it, in one walk back.
+  const std::vector<std::int64_t> lines = StartsBefore(
+      p.files, kViewerChannel, v.index, v.index.length, static_cast<std::size_t>(v.height));
+  const auto above = static_cast<std::int64_t>(lines.size()) - 1;
   std::optional<std::int64_t> line;
-  if (v.index.Complete()) line = v.index.lines - static_cast<std::int64_t>(before.size());
-  SetTop(p, v, before.empty() ? last : before.back(), line,
-         static_cast<std::int64_t>(before.size()));
+  if (v.index.Complete()) line = v.index.lines - above;
+  SetTop(p, v, lines.back(), line, above);
 }
 
 void PageDown(core::Program& p, View& v) {

@@ -208,6 +208,11 @@ TEST(LineIndexTest, EveryLineStartsWhereItTrulyStarts) {
       for (std::size_t k = 0; k < c.starts.size(); ++k) {
         EXPECT_EQ(LineNumberAt(h.files, kViewerChannel, index, c.starts[k]),
                   static_cast<std::int64_t>(k) + 1);
+        // From every start, as many of the lines before it as asked, nearest first.
+        std::vector<std::int64_t> nearest;
+        for (std::size_t j = k; j > 0 && nearest.size() < 2; --j)
+          nearest.push_back(c.starts[j - 1]);
+        EXPECT_EQ(StartsBefore(h.files, kViewerChannel, index, c.starts[k], 2), nearest) << k;
       }
     }
   }
@@ -256,6 +261,27 @@ TEST(LineIndexTest, ALineOfMegabytesIsOneLine) {
   EXPECT_EQ(StartsBefore(h.files, kViewerChannel, index, second, 5), std::vector<std::int64_t>{0});
   EXPECT_EQ(StartOfLineAt(h.files, kViewerChannel, index, second - 3), 0);
   EXPECT_EQ(LineNumberAt(h.files, kViewerChannel, index, second), 2);
+}
+
+// A log that grows while it is viewed shows as it was when opened; one cut
+// shorter reads as zeros up to that length, and nothing lies past it.
+TEST(LineIndexTest, AFileThatChangesLengthReadsAsTheIndexKnowsIt) {
+  testing::HeadlessProgram h;
+  h.c.Write("LOG.TXT", "abc\ndef\n");
+  h.files.Open(kViewerChannel, "C:\\LOG.TXT", platform::OpenMode::kInput, platform::Access::kRead);
+  const LineIndex index = FullIndex(h.files, 3);
+  h.c.Write("LOG.TXT", "abc\ndef\nghi\n");
+  EXPECT_EQ(ReadClamped(h.files, kViewerChannel, index, 0, 100), "abc\ndef\n");
+  EXPECT_EQ(ReadClamped(h.files, kViewerChannel, index, 8, 4), "");
+  EXPECT_EQ(StartsAfter(h.files, kViewerChannel, index, 0, 10), std::vector<std::int64_t>{4});
+  EXPECT_EQ(StartsBefore(h.files, kViewerChannel, index, index.length, 10),
+            (std::vector<std::int64_t>{4, 0}));
+  h.c.Write("LOG.TXT", "ab\n");
+  EXPECT_EQ(ReadClamped(h.files, kViewerChannel, index, 0, 100), std::string("ab\n\0\0\0\0\0", 8));
+  EXPECT_EQ(ReadClamped(h.files, kViewerChannel, index, 6, 100), std::string(2, '\0'));
+  EXPECT_EQ(StartsAfter(h.files, kViewerChannel, index, 0, 10), std::vector<std::int64_t>{3});
+  EXPECT_EQ(StartsBefore(h.files, kViewerChannel, index, index.length, 10),
+            (std::vector<std::int64_t>{3, 0}));
 }
 
 // The search in blocks of 4 bytes: the match nearest its start either way,

@@ -350,6 +350,16 @@ std::string DosFiles::Read(int channel, std::size_t n) {
   return ReadRecordAt(GetFor(channel, false), n);
 }
 
+std::string DosFiles::ReadText(int channel, std::size_t n) {
+  Channel& ch = GetFor(channel, false);
+  if (!Positioned(ch.mode)) throw DosError(dos_code::kBadFileMode, "read");
+  std::string bytes(n, '\0');
+  ReadAt(ch, ch.pos, bytes.data(), n);
+  ch.pos += static_cast<std::int64_t>(n);
+  ch.ahead.clear();
+  return bytes;
+}
+
 std::string DosFiles::ReadForUpdate(int channel, std::size_t n) {
   Channel& ch = GetFor(channel, true);
   if (!ch.reading) throw DosError(dos_code::kPermissionDenied, "channel not open for reading");

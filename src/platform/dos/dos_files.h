@@ -109,6 +109,11 @@ class DosFiles {
   // part. A read of up to a record's size is also repeated until two reads
   // agree, for programs that write without a lock.
   std::string Read(int channel, std::size_t n);
+  // As Read, for text that is no record (a file paged, searched or counted
+  // by the viewer): one plain read, no lock and no second read. A line that
+  // another program writes meanwhile may come back half written; the next
+  // read of it shows it as it then stands.
+  std::string ReadText(int channel, std::size_t n);
   // The read of a read-change-write on a channel open for reading and
   // writing: as Read, under an exclusive lock on the n bytes that stays held
   // until the next write on the channel (which goes out under it) or its

@@ -130,6 +130,24 @@ TEST_F(DosFilesTest, TruncatingEndsTheFileAtTheChannelsPosition) {
   EXPECT_EQ(t.Read("c/lk/LANTKIT.OPT"), "abc");
 }
 
+// A text read, as a record read: n bytes from the position, zeros past the
+// end, the position moved on; a file grown or cut meanwhile reads as it is now.
+TEST_F(DosFilesTest, TextReadsHaveZerosPastTheEndAndSeeTheFileAsItIsNow) {
+  t.Write("c/LOG.TXT", "one\ntwo\n");
+  files.Open(1, "LOG.TXT", OpenMode::kInput, Access::kRead);
+  EXPECT_EQ(files.ReadText(1, 4), "one\n");
+  EXPECT_EQ(files.Position(1), 4);
+  EXPECT_EQ(files.ReadText(1, 6), std::string("two\n\0\0", 6));
+  files.Seek(1, 100);
+  EXPECT_EQ(files.ReadText(1, 2), std::string(2, '\0'));
+  t.Write("c/LOG.TXT", "one\ntwo\nthree\n");
+  files.Seek(1, 8);
+  EXPECT_EQ(files.ReadText(1, 6), "three\n");
+  t.Write("c/LOG.TXT", "on");
+  files.Seek(1, 0);
+  EXPECT_EQ(files.ReadText(1, 4), std::string("on\0\0", 4));
+}
+
 TEST_F(DosFilesTest, AnExistingFileIsReusedUnderItsHostName) {
   t.Write("c/lk/Lantkit.dat", "old text");
   files.Open(10, "C:\\LK\\LANTKIT.DAT", OpenMode::kBinary, Access::kReadWrite);
@@ -237,6 +255,8 @@ TEST_F(DosFilesTest, EachModeRefusesWhatItIsNotFor) {
       {"seek on append", [&] { files.Seek(4, 0); }, 54},
       {"write on read-only channel", [&] { files.Write(2, "x"); }, 70},
       {"read on write-only channel", [&] { files.Read(3, 1); }, 70},
+      {"text read on append", [&] { files.ReadText(4, 1); }, 54},
+      {"text read on write-only channel", [&] { files.ReadText(3, 1); }, 70},
       {"negative seek", [&] { files.Seek(2, -1); }, 63},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.op), c.code) << c.what;
@@ -530,6 +550,38 @@ TEST_F(RecordLockTest, AReadWaitsForAWriteOfOursInProgress) {
   if (ended == 0) waitpid(reader, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "2: read half-written; 1: the old record, not waited for";
+}
+
+// A text read is no record read: it does not wait for the lock another
+// instance holds on the bytes it writes, and shows them as they stand.
+TEST_F(RecordLockTest, ATextReadDoesNotWaitForALock) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kAt;
+  lock.l_len = 87;
+  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+  const off_t first_page = 4096 - kAt;
+  ASSERT_EQ(pwrite(other, std::string(87, 'n').data(), first_page, kAt), first_page);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    files.Open(8, "NODES.CFG", OpenMode::kBinary, Access::kRead);
+    files.Seek(8, kAt);
+    const std::string got = files.ReadText(8, 87);
+    _exit(got == std::string(first_page, 'n') + std::string(87 - first_page, 'o') ? 0 : 1);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(reader, &status, WNOHANG)) == 0 && !PausesNow(reader)) {
+    sched_yield();
+  }
+  const bool waited = ended == 0;
+  lock.l_type = F_UNLCK;
+  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+  if (ended == 0) waitpid(reader, &status, 0);
+  EXPECT_FALSE(waited) << "the text read waited for the lock";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "not the bytes as they stood";
 }
 
 // Anyone who can open the file can lock a record's bytes and keep them. A
