@@ -210,7 +210,7 @@ std::string RowText(char first, std::string_view shown) {
 
 // The page's lines as far as a row shows them, read in one piece where the
 // page is no longer than this; a page of longer lines reads each row's part.
-constexpr std::int64_t kPageSpan = 64 * 1024;
+constexpr std::int64_t kPageSpan = std::int64_t{64} * 1024;
 
 std::vector<std::string> PageRows(platform::DosFiles& files, const View& v) {
   std::vector<std::string> rows;

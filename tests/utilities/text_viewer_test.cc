@@ -788,7 +788,8 @@ TEST(TextViewerLongFileTest, MovesFromTheEndAreNumberedOnceCounted) {
 // must leave none of the longer one standing on the frame.
 TEST(TextViewerLongFileTest, AShorterStatusCoversALongerOne) {
   ViewerSession s;
-  s.c.Write("EMPTY.TXT", std::string(10'000'000, '\n'));
+  // Ten million empty lines, as meant.
+  s.c.Write("EMPTY.TXT", std::string(10'000'000, '\n'));  // NOLINT(bugprone-string-constructor)
   s.host.Key(kEnd);
   s.host.KeyAt(1, kHome);
   s.host.KeyAt(2, kEsc);

@@ -468,9 +468,9 @@ struct flock LockOver(int fd, off_t start, off_t len) {
 
 struct RecordLockTest : DosFilesTest {
   // Node 48 of an 87-byte record file: bytes 4089-4175, across a 4 KB page.
-  static constexpr off_t kAt = 47 * 87;
+  static constexpr off_t kAt = off_t{47} * 87;
   RecordLockTest() {
-    t.Write("c/NODES.CFG", std::string(50 * 87, 'o'));
+    t.Write("c/NODES.CFG", std::string(std::size_t{50} * 87, 'o'));
     files.Open(7, "NODES.CFG", OpenMode::kRandom, Access::kReadWrite, 87);
     other = open(t.PathOf("c/NODES.CFG").c_str(), O_RDWR);
   }
