@@ -20,6 +20,7 @@ BENCH_TMP (a scratch folder).
 """
 import fcntl
 import os
+import re
 import select
 import shutil
 import signal
@@ -663,50 +664,57 @@ class Cells:
     def clear(self):
         self.cells = [[" "] * self.cols for _ in range(self.rows)]
 
+    # One step of the output: a control sequence, a character-set choice,
+    # another escape, a control byte, or a run of text. An escape cut off at
+    # the end of a read matches none and waits for the next read.
+    STEP = re.compile(rb"\x1b\[[^\x40-\x7e]*[\x40-\x7e]|\x1b[()][\s\S]|\x1b[^\[()]"
+                      rb"|[\x00-\x1a\x1c-\x1f]|[^\x00-\x1f]+")
+
     def feed(self, data):
+        # Runs of text go into the cells a slice at a time: a parse byte by
+        # byte took longer than the programs measured take to draw, and made
+        # the next output wait to be read.
         data = self.pending + data
         self.pending = b""
         i, n = 0, len(data)
         while i < n:
-            b = data[i]
-            if b == 0x1B:
-                if i + 1 >= n:
-                    break
-                if data[i + 1] == ord("["):
-                    j = i + 2
-                    while j < n and not 0x40 <= data[j] <= 0x7E:
-                        j += 1
-                    if j >= n:
-                        break
-                    params = data[i + 2:j].decode("ascii", "replace")
-                    final = chr(data[j])
-                    if final == "H":
-                        numbers = [int(x) if x.isdigit() else 1 for x in (params.split(";") + ["1"])[:2]]
-                        self.row, self.col = numbers[0] - 1, numbers[1] - 1
-                    elif final == "J" and params == "2":
-                        self.clear()
-                    i = j + 1
-                elif data[i + 1] in b"()":
-                    if i + 2 >= n:
-                        break
-                    i += 3
-                else:
-                    i += 2
-                continue
-            if b == 0x0D:
-                self.col = 0
-            elif b == 0x0A:
-                self.row += 1
-            if b < 0x20:
-                i += 1
-                continue
-            length = 1 if b < 0x80 else 2 if b < 0xE0 else 3 if b < 0xF0 else 4
-            if i + length > n:
+            m = self.STEP.match(data, i)
+            if m is None:
                 break
-            if 0 <= self.row < self.rows and 0 <= self.col < self.cols:
-                self.cells[self.row][self.col] = data[i:i + length].decode("utf-8", "replace")
-            self.col += 1
-            i += length
+            step = m.group()
+            first = step[0]
+            if first == 0x1B:
+                if step[1] == ord("[") and step[-1] == ord("H"):
+                    params = step[2:-1].decode("ascii", "replace")
+                    numbers = [int(x) if x.isdigit() else 1 for x in (params.split(";") + ["1"])[:2]]
+                    self.row, self.col = numbers[0] - 1, numbers[1] - 1
+                elif step == b"\x1b[2J":
+                    self.clear()
+            elif first < 0x20:
+                if first == 0x0D:
+                    self.col = 0
+                elif first == 0x0A:
+                    self.row += 1
+            else:
+                cut = len(step)
+                if m.end() == n:
+                    # A character whose last bytes are still to come waits.
+                    lead = cut - 1
+                    while lead > 0 and 0x80 <= step[lead] < 0xC0:
+                        lead -= 1
+                    b = step[lead]
+                    if lead + (1 if b < 0x80 else 2 if b < 0xE0 else 3 if b < 0xF0 else 4) > cut:
+                        cut = lead
+                chars = step[:cut].decode("utf-8", "replace")
+                if 0 <= self.row < self.rows:
+                    start, end = max(self.col, 0), min(self.col + len(chars), self.cols)
+                    if start < end:
+                        self.cells[self.row][start:end] = chars[start - self.col:end - self.col]
+                self.col += len(chars)
+                if cut < len(step):
+                    i += cut
+                    break
+            i = m.end()
         self.pending = data[i:]
 
     def text(self):
