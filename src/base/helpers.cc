@@ -1,5 +1,6 @@
 #include "base/helpers.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -42,22 +43,36 @@ constexpr std::size_t kDateFieldWidth = kUnknownMonth.size() + std::string_view(
 
 }  // namespace
 
-std::string TrimBlanks(std::string_view text) {
+namespace {
+
+std::string_view TrimmedView(std::string_view text) {
   std::size_t first = 0;
   while (first < text.size() && IsTrimmed(text[first])) ++first;
   if (first == text.size()) return {};
   std::size_t last = text.size();
   while (IsTrimmed(text[last - 1])) --last;
-  return std::string(text.substr(first, last - first));
+  return text.substr(first, last - first);
+}
+
+}  // namespace
+
+std::string TrimBlanks(std::string_view text) { return std::string(TrimmedView(text)); }
+
+std::string_view CenterText80In(std::string_view text, std::array<char, 80>& room) {
+  text = TrimmedView(text);
+  const std::size_t d = room.size() > text.size() ? room.size() - text.size() : 0;
+  if (d == 0) return text;
+  std::fill_n(room.begin(), d / 2, ' ');
+  std::copy(text.begin(), text.end(), room.begin() + static_cast<std::ptrdiff_t>(d / 2));
+  std::fill(room.begin() + static_cast<std::ptrdiff_t>(d / 2 + text.size()), room.end(), ' ');
+  return {room.data(), room.size()};
 }
 
 std::string CenterText80(Program& p, std::string& text) {
   try {
     text = TrimBlanks(text);
-    const int d = 80 - static_cast<int>(text.size());
-    if (d <= 0) return text;
-    return std::string(static_cast<std::size_t>(d / 2), ' ') + text +
-           std::string(static_cast<std::size_t>(d - d / 2), ' ');
+    std::array<char, 80> room;
+    return std::string(CenterText80In(text, room));
   } catch (const platform::DosError& e) {
     errors::HelperErrorTrap(p, e.code());
   } catch (const std::bad_alloc&) {

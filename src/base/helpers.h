@@ -12,6 +12,7 @@
 // (in practice only a flag number beyond the flag string, code 5).
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ std::string TrimBlanks(std::string_view text);
 // Trims `text` in place, then returns it padded to exactly 80 characters, the
 // odd blank on the right; 80 characters or more come back as they are.
 std::string CenterText80(Program& p, std::string& text);
+// The same text made in `room`, without allocating, for a caller that centres
+// a line on every step; 80 characters or more after trimming come back as a
+// view into `text`.
+std::string_view CenterText80In(std::string_view text, std::array<char, 80>& room);
 
 // Flag n (from 1) lives in byte (n - 1) / 8, bit 0x80 >> ((n - 1) % 8). A flag
 // beyond the string is a failure with code 5.

@@ -1,5 +1,6 @@
 #include "utilities/screen_saver.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr std::int16_t kSaverLocation = 10;
 constexpr std::string_view kProductName = "Lanternkit Package v1.0";
-constexpr int kGapBlanks = 10;
+constexpr std::string_view kGap = "          ";  // ten blanks
 
 // What the teletype output was doing, beside the cells: the saver's line
 // moves the cursor and changes the colour, and a main screen with a smaller
@@ -153,18 +154,36 @@ bool SysopBack(core::Program& p, SaverRun& run) {
   }
 }
 
+// The line is joined and centred in fixed buffers: a step is a wake-up of
+// its own, and allocating for it was a good part of what one cost. The room
+// holds the longest date and time the machine formats (63 characters each).
+constexpr std::size_t kLineRoom = 192;
+
 void DrawLine(core::Program& p, int row) {
   platform::Screen& s = p.machine.screen();
-  const std::string gap(kGapBlanks, ' ');
-  std::string text =
-      p.machine.DateText() + gap + std::string(kProductName) + gap + p.machine.TimeText();
+  const std::string date = p.machine.DateText();
+  const std::string time = p.machine.TimeText();
+  std::array<char, kLineRoom> joined;
+  std::size_t length = 0;
+  const auto join = [&](std::string_view piece) {
+    const std::size_t n = std::min(piece.size(), joined.size() - length);
+    std::copy_n(piece.begin(), n, joined.begin() + static_cast<std::ptrdiff_t>(length));
+    length += n;
+  };
+  join(date);
+  join(kGap);
+  join(kProductName);
+  join(kGap);
+  join(time);
+  std::array<char, platform::kScreenCols> centred;
+  const std::string_view line = core::CenterText80In({joined.data(), length}, centred);
   // Cleared in one colour every step, so that only the two rows of the old
   // and the new line change, not every blank cell's attribute.
   s.SetColor(platform::kWhite, platform::kBlack);
   s.Clear();
   s.SetColor(LineColour(row), platform::kBlack);
   s.Locate(row, 1);
-  s.Print(core::CenterText80(p, text), false);
+  s.Print(line, false);
 }
 
 }  // namespace

@@ -48,6 +48,20 @@ TEST(HelpersTest, CenterText80PadsToEightyWithTheOddBlankOnTheRight) {
   EXPECT_EQ(CenterText80(h.p, empty), std::string(80, ' '));
 }
 
+TEST(HelpersTest, CenterText80InGivesWhatCenterText80Gives) {
+  testing::HeadlessProgram h;
+  for (const std::string& in :
+       {std::string("  abc "), std::string(79, 'x'), std::string(80, 'z'),
+        "\t" + std::string(85, 'y') + " ", std::string(), std::string("\0 mid  dle\t", 12),
+        std::string(" 12-31-2026          Lanternkit Package v1.0          04:55:31")}) {
+    std::string copy = in;
+    const std::string expected = CenterText80(h.p, copy);
+    std::array<char, 80> room;
+    room.fill('?');
+    EXPECT_EQ(std::string(CenterText80In(in, room)), expected) << in;
+  }
+}
+
 TEST(FlagsTest, FlagNumbersMapToBytesAndBits) {
   struct Case {
     int n;

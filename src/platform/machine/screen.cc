@@ -17,6 +17,7 @@ void Screen::Touch(int row, int first, int last) {
   DirtyRange& d = dirty_[row - 1];
   d.first = std::min(d.first, first);
   d.last = std::max(d.last, last);
+  row_uniform_[row - 1] = false;
 }
 
 void Screen::Put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
@@ -25,6 +26,20 @@ void Screen::Put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (cell.ch == ch && cell.attr == attr) return;
   cell = {ch, attr};
   Touch(row, col, col);
+}
+
+void Screen::PutRun(int row, int col, std::string_view text, std::uint8_t attr) {
+  Cell* cells = &Ref(row, col);
+  int first = -1;
+  int last = -1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Cell cell{static_cast<std::uint8_t>(text[i]), attr};
+    if (cells[i] == cell) continue;
+    cells[i] = cell;
+    if (first < 0) first = static_cast<int>(i);
+    last = static_cast<int>(i);
+  }
+  if (first >= 0) Touch(row, col + first, col + last);
 }
 
 void Screen::PutText(int row, int col, std::string_view text, std::uint8_t attr) {
@@ -46,16 +61,24 @@ void Screen::Fill(int row1, int col1, int row2, int col2, std::uint8_t ch, std::
   const int span = col2 - col1 + 1;
   const auto width = static_cast<std::size_t>(span);
   const auto differs = [&](const Cell& c) { return c != fill; };
+  const bool whole_rows = span == kScreenCols;
   for (int r = row1; r <= row2; ++r) {
+    const auto index = static_cast<std::size_t>(r - 1);
+    if (whole_rows && row_uniform_[index] && row_fill_[index] == fill) continue;
     Cell* begin = &Ref(r, col1);
-    if (std::memcmp(begin, filled.data(), width * sizeof(Cell)) == 0) continue;
-    Cell* end = begin + width;
-    Cell* first = std::find_if(begin, end, differs);
-    Cell* last =
-        std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first), differs)
-            .base();
-    std::fill(first, last, fill);
-    Touch(r, col1 + static_cast<int>(first - begin), col1 + static_cast<int>(last - begin) - 1);
+    if (std::memcmp(begin, filled.data(), width * sizeof(Cell)) != 0) {
+      Cell* end = begin + width;
+      Cell* first = std::find_if(begin, end, differs);
+      Cell* last =
+          std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first), differs)
+              .base();
+      std::fill(first, last, fill);
+      Touch(r, col1 + static_cast<int>(first - begin), col1 + static_cast<int>(last - begin) - 1);
+    }
+    if (whole_rows) {
+      row_uniform_[index] = true;
+      row_fill_[index] = fill;
+    }
   }
 }
 
@@ -104,13 +127,20 @@ void Screen::NewLine() {
 }
 
 void Screen::Print(std::string_view text, bool line_end) {
-  for (char c : text) {
+  // As many characters as the row has room for from the cursor go in at
+  // once; a character after column 80 wraps first.
+  for (std::string_view rest = text; !rest.empty();) {
     if (pending_) NewLine();
-    Put(row_, col_, static_cast<std::uint8_t>(c), attr_);
-    if (col_ == kScreenCols) {
+    const auto room = static_cast<std::size_t>(kScreenCols - col_ + 1);
+    const std::string_view piece = rest.substr(0, room);
+    PutRun(row_, col_, piece, attr_);
+    rest.remove_prefix(piece.size());
+    const int last = col_ + static_cast<int>(piece.size()) - 1;
+    if (last == kScreenCols) {
+      col_ = kScreenCols;
       pending_ = true;
     } else {
-      ++col_;
+      col_ = last + 1;
     }
   }
   if (!text.empty()) Notify(TeletypeEvent::kPrinted, row_);

@@ -109,6 +109,8 @@ class Screen {
   }
   Cell& Ref(int row, int col) { return cells_[(row - 1) * kScreenCols + (col - 1)]; }
   void Touch(int row, int first, int last);
+  // Cells from (row, col) on within the row, the cursor left alone.
+  void PutRun(int row, int col, std::string_view text, std::uint8_t attr);
   void NewLine();
   void Notify(TeletypeEvent event, int row) {
     if (observer_) observer_(event, row);
@@ -116,6 +118,10 @@ class Screen {
 
   CellArray cells_{};
   std::array<DirtyRange, kScreenRows> dirty_{};
+  // Rows known to hold one cell throughout, as a whole-row fill left them
+  // and no change since: clearing them again need not read them.
+  std::array<bool, kScreenRows> row_uniform_{};
+  std::array<Cell, kScreenRows> row_fill_{};
   std::uint8_t attr_ = 0x07;
   int row_ = 1;
   int col_ = 1;

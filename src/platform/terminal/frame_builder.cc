@@ -1,6 +1,7 @@
 #include "platform/terminal/frame_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "platform/machine/colors.h"
@@ -57,6 +58,8 @@ class FrameWriter {
     }
   }
 
+  void Text(std::string_view bytes) { out_ += bytes; }
+
   void SetAlternate(bool on) {
     if (shadow_.alternate == on) return;
     out_ += on ? caps_.acs_on : caps_.acs_off;
@@ -89,6 +92,10 @@ void DrawRow(FrameWriter& w, TerminalShadow& shadow, const Screen& screen, const
   const int first = known ? dirty.first : 1;
   const int last = known ? dirty.last : kScreenCols;
   const CellArray& cells = screen.Cells();
+  // Most changed cells follow the last one in its colour and are one byte of
+  // text: those are gathered here and appended a run at a time.
+  std::array<char, kScreenCols> run;
+  std::size_t run_length = 0;
   for (int col = first; col <= last; ++col) {
     const lk::platform::Cell cell = cells[static_cast<std::size_t>((row - 1) * kScreenCols) +
                                           static_cast<std::size_t>(col - 1)];
@@ -96,9 +103,19 @@ void DrawRow(FrameWriter& w, TerminalShadow& shadow, const Screen& screen, const
                               static_cast<std::size_t>(col - 1)];
     if (known && seen == cell) continue;
     if (caps.avoid_last_cell && terminal_row == layout.rows() && col == layout.cols()) continue;
-    w.Cell(terminal_row, col, cell);
     seen = cell;
+    const char32_t glyph = kCp437Glyphs[cell.ch];
+    if (caps.utf8 && glyph < 0x80 && !shadow.alternate && shadow.row == terminal_row &&
+        shadow.col == col && shadow.attr == cell.attr && col < layout.cols()) {
+      run[run_length++] = static_cast<char>(glyph);
+      shadow.col = col + 1;
+      continue;
+    }
+    w.Text({run.data(), run_length});
+    run_length = 0;
+    w.Cell(terminal_row, col, cell);
   }
+  w.Text({run.data(), run_length});
   shadow.row_known[static_cast<std::size_t>(row - 1)] = true;
 }
 
@@ -175,11 +192,17 @@ std::optional<MouseState> TerminalLayout::PointerAt(const MouseState& report,
 std::string BuildFrame(TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,
                        const TerminalLayout& layout) {
   std::string out;
+  BuildFrame(shadow, screen, caps, layout, out);
+  return out;
+}
+
+void BuildFrame(TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,
+                const TerminalLayout& layout, std::string& out) {
   // Room for a step's few rows at once, rather than growing it cell by cell;
   // a frame with nothing to draw makes none.
   const auto& dirty = screen.Dirty();
   if (std::any_of(dirty.begin(), dirty.end(), [](const DirtyRange& d) { return !d.clean(); })) {
-    out.reserve(kFrameRoom);
+    out.reserve(out.size() + kFrameRoom);
   }
   if (!shadow.erased) EraseTerminal(shadow, caps, out);
   const int cursor_before = shadow.cursor_shown;
@@ -194,7 +217,6 @@ std::string BuildFrame(TerminalShadow& shadow, const Screen& screen, const Termi
     shadow.cursor_shown = 0;
   }
   PlaceCursor(shadow, screen, caps, layout, out);
-  return out;
 }
 
 std::string BuildKeptRows(const Screen& screen, int rows, const TerminalCaps& caps,

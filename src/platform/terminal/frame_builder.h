@@ -73,6 +73,10 @@ struct TerminalShadow {
 // shadow to match. Reads the screen's dirty ranges but leaves them set.
 std::string BuildFrame(TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,
                        const TerminalLayout& layout);
+// The same frame appended to `out`: a host that presents often keeps one
+// buffer rather than allocating a string per frame.
+void BuildFrame(TerminalShadow& shadow, const Screen& screen, const TerminalCaps& caps,
+                const TerminalLayout& layout, std::string& out);
 
 // What a child program's terminal starts with when the top `rows` screen
 // rows are to stay above its output (the DOS shell's banner): the terminal

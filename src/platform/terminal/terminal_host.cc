@@ -17,6 +17,7 @@ namespace lk::platform {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+constexpr std::size_t kFrameKept = 4096;
 
 int Milliseconds(double seconds) {
   if (seconds <= 0) return 0;
@@ -94,9 +95,12 @@ void TerminalHost::Present(Screen& screen) {
   }
   notice_shown_ = false;
   if (options_.full_repaint) shadow_.ForgetCells();
-  const std::string frame = BuildFrame(shadow_, screen, profile_.caps, layout_);
+  frame_.clear();
+  BuildFrame(shadow_, screen, profile_.caps, layout_, frame_);
   screen.ClearDirty();
-  WriteAll(frame);
+  WriteAll(frame_);
+  // A whole repaint's room is not kept for the small frames that follow.
+  if (frame_.capacity() > kFrameKept) std::string().swap(frame_);
 }
 
 double TerminalHost::Monotonic() const {

@@ -83,6 +83,9 @@ class TerminalHost : public Host {
   TerminalSignals signals_;
   KeyDecoder decoder_;
   TerminalShadow shadow_;
+  // Kept from frame to frame: a screen that changes every step would
+  // otherwise allocate and free its frame on every wake-up.
+  std::string frame_;
   TerminalLayout layout_;
   MouseState pointer_;  // the mouse as last delivered, in screen cells
   // The last moment the input was seen with nothing unread: bytes read later

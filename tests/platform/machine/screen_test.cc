@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace lk::platform {
 namespace {
 
@@ -119,6 +123,64 @@ TEST(ScreenTest, FillMarksOnlyTheCellsItChangesAndStaysOnTheScreen) {
   EXPECT_EQ(s.AttrAt(5, 80), 0x4F);
   EXPECT_EQ(s.Dirty()[4].first, 3);
   EXPECT_EQ(s.Dirty()[4].last, 80);
+}
+
+// A clear skips rows a whole-row fill left blank; every way of writing a
+// row must make the next clear blank it again.
+TEST(ScreenTest, ClearBlanksARowAgainAfterEveryKindOfWrite) {
+  struct Case {
+    const char* what;
+    std::function<void(Screen&)> write;
+  };
+  CellArray saved{};
+  saved[(7 - 1) * kScreenCols] = {'r', 0x07};
+  const std::vector<Case> cases = {
+      {"Put", [](Screen& s) { s.Put(7, 40, 'x', 0x07); }},
+      {"Put of another colour", [](Screen& s) { s.Put(7, 40, ' ', 0x1F); }},
+      {"PutText", [](Screen& s) { s.PutText(7, 1, "text", 0x07); }},
+      {"Print",
+       [](Screen& s) {
+         s.Locate(7, 78);
+         s.Print("wrap", false);  // the last two characters go to row 8
+       }},
+      {"Fill of part of the row", [](Screen& s) { s.Fill(7, 10, 7, 12, '#', 0x07); }},
+      {"Fill of the row in another cell", [](Screen& s) { s.Fill(7, 1, 7, 80, '#', 0x07); }},
+      {"ScrollUp",
+       [](Screen& s) {
+         s.Put(8, 5, 'u', 0x07);
+         s.ScrollUp(7, 1, 8, 80, 1, 0x07);
+       }},
+      {"Restore", [&saved](Screen& s) { s.Restore(saved); }},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.Clear();
+    s.Clear();  // the rows are known blank now
+    c.write(s);
+    ASSERT_NE(s.Cells(), Screen().Cells()) << c.what;
+    s.ClearDirty();
+    s.Clear();
+    EXPECT_EQ(s.RowText(7), std::string(80, ' ')) << c.what;
+    EXPECT_EQ(s.RowText(8), std::string(80, ' ')) << c.what;
+    EXPECT_EQ(s.AttrAt(7, 40), 0x07) << c.what;
+    EXPECT_FALSE(s.Dirty()[6].clean() && s.Dirty()[7].clean()) << c.what;
+  }
+}
+
+TEST(ScreenTest, PrintMarksOnlyTheCellsItChanges) {
+  Screen s;
+  s.Locate(4, 1);
+  s.Print("abcdef", false);
+  s.ClearDirty();
+  s.Locate(4, 1);
+  s.Print("abXdeY", false);
+  EXPECT_EQ(s.Dirty()[3].first, 3);
+  EXPECT_EQ(s.Dirty()[3].last, 6);
+  s.ClearDirty();
+  s.Locate(4, 1);
+  s.Print("abXdeY", false);
+  EXPECT_TRUE(s.Dirty()[3].clean());
+  EXPECT_EQ(s.CursorCol(), 7);
 }
 
 TEST(ScreenTest, OutOfRangeWritesAreIgnored) {
