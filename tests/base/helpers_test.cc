@@ -52,7 +52,7 @@ TEST(HelpersTest, CenterText80InGivesWhatCenterText80Gives) {
   testing::HeadlessProgram h;
   for (const std::string& in :
        {std::string("  abc "), std::string(79, 'x'), std::string(80, 'z'),
-        "\t" + std::string(85, 'y') + " ", std::string(), std::string("\0 mid  dle\t", 12),
+        "\t" + std::string(85, 'y') + " ", std::string(), std::string("\0 mid  dle\t", 11),
         std::string(" 12-31-2026          Lanternkit Package v1.0          04:55:31")}) {
     std::string copy = in;
     const std::string expected = CenterText80(h.p, copy);

@@ -131,7 +131,8 @@ void Screen::Print(std::string_view text, bool line_end) {
   // once; a character after column 80 wraps first.
   for (std::string_view rest = text; !rest.empty();) {
     if (pending_) NewLine();
-    const auto room = static_cast<std::size_t>(kScreenCols - col_ + 1);
+    const std::size_t room =
+        static_cast<std::size_t>(kScreenCols) + 1 - static_cast<std::size_t>(col_);
     const std::string_view piece = rest.substr(0, room);
     PutRun(row_, col_, piece, attr_);
     rest.remove_prefix(piece.size());

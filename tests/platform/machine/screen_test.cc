@@ -133,7 +133,7 @@ TEST(ScreenTest, ClearBlanksARowAgainAfterEveryKindOfWrite) {
     std::function<void(Screen&)> write;
   };
   CellArray saved{};
-  saved[(7 - 1) * kScreenCols] = {'r', 0x07};
+  saved[std::size_t{6} * kScreenCols] = {'r', 0x07};
   const std::vector<Case> cases = {
       {"Put", [](Screen& s) { s.Put(7, 40, 'x', 0x07); }},
       {"Put of another colour", [](Screen& s) { s.Put(7, 40, ' ', 0x1F); }},
