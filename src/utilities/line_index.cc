@@ -26,8 +26,14 @@ namespace {
 // the index's block size for long lines.
 constexpr std::size_t kFirstWalkBlock = std::size_t{16} * 1024;
 
+// The spacing stays a power of two, so a line's test for a mark is a mask,
+// not a division: the pass makes it for every line of the file.
+static_assert((kFirstMarkSpacing & (kFirstMarkSpacing - 1)) == 0);
+
+bool OnMark(const LineIndex& index) { return (index.lines & (index.spacing - 1)) == 0; }
+
 void AddMark(LineIndex& index, std::int64_t start) {
-  if (index.lines % index.spacing == 0) {
+  if (OnMark(index)) {
     if (index.marks.size() == kMaxIndexMarks) {
       // Keep lines 1, 2s + 1, 4s + 1, ...: the marks of the doubled spacing.
       std::size_t kept = 0;
@@ -35,7 +41,7 @@ void AddMark(LineIndex& index, std::int64_t start) {
       index.marks.resize(kept);
       index.spacing *= 2;
     }
-    if (index.lines % index.spacing == 0) index.marks.push_back(start);
+    if (OnMark(index)) index.marks.push_back(start);
   }
   ++index.lines;
 }
