@@ -475,7 +475,23 @@ struct RecordLockTest : DosFilesTest {
     other = open(t.PathOf("c/NODES.CFG").c_str(), O_RDWR);
   }
   ~RecordLockTest() override { close(other); }
-  int other = -1;  // an open of the file of its own, as another instance has
+  // The other instance half-way through writing node 48 as 'n's: it holds
+  // the record's lock and has written the first page's part.
+  void HalfWriteNode48() {
+    half_write_.l_type = F_WRLCK;
+    half_write_.l_whence = SEEK_SET;
+    half_write_.l_start = kAt;
+    half_write_.l_len = 87;
+    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &half_write_), 0);
+    ASSERT_EQ(pwrite(other, std::string(87, 'n').data(), kFirstPage, kAt), kFirstPage);
+  }
+  void LetGo() {
+    half_write_.l_type = F_UNLCK;
+    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &half_write_), 0);
+  }
+  static constexpr off_t kFirstPage = 4096 - kAt;
+  int other = -1;               // an open of the file of its own, as another instance has
+  struct flock half_write_ {};  // the lock HalfWriteNode48 holds
 };
 
 TEST_F(RecordLockTest, AnUpdateHoldsExactlyTheRecordsBytesUntilItsWrite) {
@@ -518,20 +534,21 @@ bool PausesNow(pid_t pid) {
   return call >> number && (number == SYS_clock_nanosleep || number == SYS_nanosleep);
 }
 
+// Waits until process `pid` has ended (its pid, `status` set) or is in a
+// pause (0).
+pid_t EndedOrPausing(pid_t pid, int& status) {
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && !PausesNow(pid)) sched_yield();
+  return ended;
+}
+
 // Another instance is half-way through writing node 48 (its first page is
 // new, the second still old) and holds its lock. A read of ours waits for the
 // rest, instead of taking the half-written record, which stands still long
 // enough for two reads to agree on it.
 TEST_F(RecordLockTest, AReadWaitsForAWriteOfOursInProgress) {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = kAt;
-  lock.l_len = 87;
-  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+  ASSERT_NO_FATAL_FAILURE(HalfWriteNode48());
   const std::string record(87, 'n');
-  const off_t first_page = 4096 - kAt;
-  ASSERT_EQ(pwrite(other, record.data(), first_page, kAt), first_page);
   const pid_t reader = fork();
   if (reader == 0) {
     const std::string got = files.GetRecord(7, 48);
@@ -539,14 +556,10 @@ TEST_F(RecordLockTest, AReadWaitsForAWriteOfOursInProgress) {
   }
   // Until the reader either waits for the lock or has read without it.
   int status = 0;
-  pid_t ended = 0;
-  while ((ended = waitpid(reader, &status, WNOHANG)) == 0 && !PausesNow(reader)) {
-    sched_yield();
-  }
-  ASSERT_EQ(pwrite(other, record.data() + first_page, 87 - first_page, kAt + first_page),
-            87 - first_page);
-  lock.l_type = F_UNLCK;
-  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+  const pid_t ended = EndedOrPausing(reader, status);
+  ASSERT_EQ(pwrite(other, record.data() + kFirstPage, 87 - kFirstPage, kAt + kFirstPage),
+            87 - kFirstPage);
+  ASSERT_NO_FATAL_FAILURE(LetGo());
   if (ended == 0) waitpid(reader, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "2: read half-written; 1: the old record, not waited for";
@@ -555,29 +568,18 @@ TEST_F(RecordLockTest, AReadWaitsForAWriteOfOursInProgress) {
 // A text read is no record read: it does not wait for the lock another
 // instance holds on the bytes it writes, and shows them as they stand.
 TEST_F(RecordLockTest, ATextReadDoesNotWaitForALock) {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = kAt;
-  lock.l_len = 87;
-  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
-  const off_t first_page = 4096 - kAt;
-  ASSERT_EQ(pwrite(other, std::string(87, 'n').data(), first_page, kAt), first_page);
+  ASSERT_NO_FATAL_FAILURE(HalfWriteNode48());
   const pid_t reader = fork();
   if (reader == 0) {
     files.Open(8, "NODES.CFG", OpenMode::kBinary, Access::kRead);
     files.Seek(8, kAt);
     const std::string got = files.ReadText(8, 87);
-    _exit(got == std::string(first_page, 'n') + std::string(87 - first_page, 'o') ? 0 : 1);
+    _exit(got == std::string(kFirstPage, 'n') + std::string(87 - kFirstPage, 'o') ? 0 : 1);
   }
   int status = 0;
-  pid_t ended = 0;
-  while ((ended = waitpid(reader, &status, WNOHANG)) == 0 && !PausesNow(reader)) {
-    sched_yield();
-  }
+  const pid_t ended = EndedOrPausing(reader, status);
   const bool waited = ended == 0;
-  lock.l_type = F_UNLCK;
-  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+  ASSERT_NO_FATAL_FAILURE(LetGo());
   if (ended == 0) waitpid(reader, &status, 0);
   EXPECT_FALSE(waited) << "the text read waited for the lock";
   ASSERT_TRUE(WIFEXITED(status));
