@@ -95,20 +95,26 @@ class Session:
         if b"\x1b[?1h" in data:
             self.keypad = True
 
-    def read_some(self, timeout):
-        """Reads what arrives within `timeout`; returns the byte count."""
+    def read_chunk(self, timeout):
+        """Reads what arrives within `timeout` and counts it in (its time is
+        then `last_output`); the bytes, empty when none came or the
+        program is gone."""
         ready, _, _ = select.select([self.fd], [], [], timeout)
         if not ready:
-            return 0
+            return b""
         try:
             data = os.read(self.fd, 65536)
         except OSError:
             data = b""
         if not data:
             self.alive = False
-            return 0
+            return b""
         self.take(data, time.monotonic())
-        return len(data)
+        return data
+
+    def read_some(self, timeout):
+        """Reads what arrives within `timeout`; returns the byte count."""
+        return len(self.read_chunk(timeout))
 
     def settle(self, quiet, longest=10.0):
         """Reads until nothing came for `quiet` seconds; the last byte's time."""
@@ -728,18 +734,10 @@ def wait_for(session, marker, timeout=60.0, cells=None):
     wanted = marker.decode("utf-8")
     end = time.monotonic() + timeout
     while session.alive and time.monotonic() < end:
-        ready, _, _ = select.select([session.fd], [], [], 0.05)
-        if not ready:
-            continue
-        try:
-            data = os.read(session.fd, 65536)
-        except OSError:
-            data = b""
+        data = session.read_chunk(0.05)
         if not data:
-            session.alive = False
-            break
-        at = time.monotonic()
-        session.take(data, at)
+            continue
+        at = session.last_output
         if cells is not None:
             cells.feed(data)
             if wanted in cells.text():

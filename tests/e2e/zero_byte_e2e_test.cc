@@ -27,14 +27,25 @@ struct ZeroByteE2eTest : ::testing::Test {
     c.Write("TEST/KEEP.TXT", "kept");
   }
 
-  // build/lantkit with one argument, stdin from /dev/null and stdout into a
-  // file; the wait status.
-  int RunIntoFile(const std::string& arg, const std::string& out) {
+  // build/lantkit with one argument and stdin from /dev/null, its output
+  // sent as `redirect` says, `settings` (shell words) added to its
+  // environment; the wait status.
+  int Run(const std::string& arg, const std::string& redirect, const std::string& settings = "") {
     const std::string command = "cd '" + c.str() +
                                 "' && env LANG=C.UTF-8 LANTKIT_DRIVES='C=" + c.str() +
-                                "' LANTKIT='C:\\LK' '" LK_BINARY_DIR "/lantkit' '" + arg +
-                                "' </dev/null >'" + c.PathOf(out) + "' 2>&1";
+                                "' LANTKIT='C:\\LK' " + settings +
+                                " '" LK_BINARY_DIR "/lantkit' '" + arg + "' </dev/null " + redirect;
     return std::system(command.c_str());
+  }
+  // The same with stdout and stderr into one file.
+  int RunIntoFile(const std::string& arg, const std::string& out) {
+    return Run(arg, ">'" + c.PathOf(out) + "' 2>&1");
+  }
+  // The run over C:\L\*.LOG with a test shim preloaded, `setting` telling it
+  // which file to act on; stdout into OUT, stderr into ERR.
+  int RunWithShim(const std::string& setting, const char* shim) {
+    return Run("/ZeroByte;C:\\L\\*.LOG", ">'" + c.PathOf("OUT") + "' 2>'" + c.PathOf("ERR") + "'",
+               setting + " LD_PRELOAD='" + shim + "' ASAN_OPTIONS=verify_asan_link_order=0");
   }
   PtyOptions Options(const std::string& arg) {
     return {{arg}, XtermEnvironment({"LANTKIT_DRIVES=C=" + c.str(), "LANTKIT=C:\\LK"})};
@@ -84,11 +95,7 @@ TEST_F(ZeroByteE2eTest, IntoAFileNoMatchEndsWithCode5) {
 TEST_F(ZeroByteE2eTest, OutputToAFullDiskEndsWith61) {
   c.Write("TEST/A.LOG", "log");
   for (const char* arg : {"--help", "--version", "/ZeroByte;C:\\TEST\\*.LOG"}) {
-    const std::string command = "cd '" + c.str() +
-                                "' && env LANG=C.UTF-8 LANTKIT_DRIVES='C=" + c.str() +
-                                "' LANTKIT='C:\\LK' '" LK_BINARY_DIR "/lantkit' '" + arg +
-                                "' </dev/null >/dev/full 2>'" + c.PathOf("ERR") + "'";
-    const int status = std::system(command.c_str());
+    const int status = Run(arg, ">/dev/full 2>'" + c.PathOf("ERR") + "'");
     ASSERT_TRUE(WIFEXITED(status)) << arg;
     EXPECT_EQ(WEXITSTATUS(status), 61) << arg;
     EXPECT_NE(c.Read("ERR").find("lantkit: standard output: No space left on device"),
@@ -104,13 +111,7 @@ TEST_F(ZeroByteE2eTest, OutputToAFullDiskEndsWith61) {
 // touched, and the run ends with the cause's code (57).
 TEST_F(ZeroByteE2eTest, AnIoErrorMidRunIsNamedOnStandardError) {
   for (const char* name : {"A.LOG", "B.LOG", "C.LOG"}) c.Write(std::string("L/") + name, "log");
-  const std::string command = "cd '" + c.str() +
-                              "' && env LANG=C.UTF-8 LANTKIT_DRIVES='C=" + c.str() +
-                              "' LANTKIT='C:\\LK' LK_EIO_NAME=/B.LOG LD_PRELOAD='" LK_EIO_SHIM
-                              "' ASAN_OPTIONS=verify_asan_link_order=0 '" LK_BINARY_DIR
-                              "/lantkit' '/ZeroByte;C:\\L\\*.LOG' </dev/null >'" +
-                              c.PathOf("OUT") + "' 2>'" + c.PathOf("ERR") + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunWithShim("LK_EIO_NAME=/B.LOG", LK_EIO_SHIM);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 57);
   EXPECT_EQ(c.Read("ERR"), "lantkit: C:\\L\\B.LOG: input/output error (error 57)\n");
@@ -137,13 +138,7 @@ TEST_F(ZeroByteE2eTest, AnIoErrorMidRunIsNamedOnStandardError) {
 // next file, rather than stopping on a name that came back.
 TEST_F(ZeroByteE2eTest, ALogMadeAgainByAnotherNodeMidRunIsEmptied) {
   for (const char* name : {"A.LOG", "B.LOG", "C.LOG"}) c.Write(std::string("L/") + name, "log");
-  const std::string command =
-      "cd '" + c.str() + "' && env LANG=C.UTF-8 LANTKIT_DRIVES='C=" + c.str() +
-      "' LANTKIT='C:\\LK' LK_RACE_NAME=/L/B.LOG LD_PRELOAD='" LK_NAME_RACE_SHIM
-      "' ASAN_OPTIONS=verify_asan_link_order=0 '" LK_BINARY_DIR
-      "/lantkit' '/ZeroByte;C:\\L\\*.LOG' </dev/null >'" +
-      c.PathOf("OUT") + "' 2>'" + c.PathOf("ERR") + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunWithShim("LK_RACE_NAME=/L/B.LOG", LK_NAME_RACE_SHIM);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << c.Read("ERR");
   EXPECT_EQ(c.Read("ERR"), "");

@@ -10,17 +10,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "shim_paths.h"
+
 static int Chosen(int fd) {
-  const char* name = getenv("LK_EIO_NAME");
-  char link[64];
   char path[4096];
-  if (name == NULL || *name == '\0') return 0;
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t n = readlink(link, path, sizeof path - 1);
-  if (n < 0) return 0;
-  path[n] = '\0';
-  const size_t len = strlen(name);
-  return (size_t)n >= len && strcmp(path + n - len, name) == 0;
+  return PathOfDescriptor(fd, path, sizeof path) >= 0 &&
+         EndsWithChosen(path, getenv("LK_EIO_NAME"));
 }
 
 int ftruncate(int fd, off_t length) {

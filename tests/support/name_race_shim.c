@@ -14,6 +14,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "shim_paths.h"
+
 typedef int (*OpenAt)(int, const char*, int, ...);
 
 static OpenAt Real(void) {
@@ -24,18 +26,11 @@ static OpenAt Real(void) {
 
 /* The folder's path joined with the name, when the name is relative. */
 static int Chosen(int dir, const char* name) {
-  const char* wanted = getenv("LK_RACE_NAME");
-  char link[64];
   char path[4096];
-  if (wanted == NULL || *wanted == '\0') return 0;
-  snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
-  const ssize_t n = readlink(link, path, sizeof path - 1);
+  const ssize_t n = PathOfDescriptor(dir, path, sizeof path);
   if (n < 0) return 0;
-  path[n] = '\0';
-  const size_t have = strlen(path);
-  snprintf(path + have, sizeof path - have, "/%s", name);
-  const size_t len = strlen(path), want = strlen(wanted);
-  return len >= want && strcmp(path + len - want, wanted) == 0;
+  snprintf(path + n, sizeof path - (size_t)n, "/%s", name);
+  return EndsWithChosen(path, getenv("LK_RACE_NAME"));
 }
 
 static void Act(int dir, const char* name, int flags) {
@@ -66,20 +61,5 @@ int openat(int dir, const char* name, int flags, ...) {
   return Real()(dir, name, flags, mode);
 }
 
-int openat64(int dir, const char* name, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | __O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
-  Act(dir, name, flags);
-  return Real()(dir, name, flags, mode);
-}
-
-/* What a fortified call without a mode becomes. */
-int __openat_2(int dir, const char* name, int flags) {
-  Act(dir, name, flags);
-  return Real()(dir, name, flags);
-}
+/* The same call under its large-file name, which some callers use. */
+int openat64(int dir, const char* name, int flags, ...) __attribute__((alias("openat")));
