@@ -11,6 +11,17 @@ namespace lk::platform {
 
 namespace {
 
+// A request of `type` on the bytes [offset, offset + length).
+struct flock Request(short type, std::int64_t offset, std::int64_t length) noexcept {
+  struct flock request {};
+  request.l_type = type;
+  request.l_whence = SEEK_SET;
+  request.l_start = static_cast<off_t>(offset);
+  request.l_len = static_cast<off_t>(length);
+  request.l_pid = 0;  // required by open-file-description locks
+  return request;
+}
+
 // One request that does not wait; an interrupted one is made again.
 bool TryLock(int fd, struct flock& request) noexcept {
   for (;;) {
@@ -33,12 +44,7 @@ void Pause(std::chrono::microseconds length) noexcept {
 // write, or the sysop's dialog, for longer than that.
 bool SetLock(int fd, short type, std::int64_t offset, std::int64_t length,
              std::chrono::microseconds wait) noexcept {
-  struct flock request {};
-  request.l_type = type;
-  request.l_whence = SEEK_SET;
-  request.l_start = static_cast<off_t>(offset);
-  request.l_len = static_cast<off_t>(length);
-  request.l_pid = 0;  // required by open-file-description locks
+  struct flock request = Request(type, offset, length);
   std::chrono::microseconds pause{100};
   for (;;) {
     if (TryLock(fd, request)) return true;
@@ -82,11 +88,7 @@ bool RecordLock::Covers(std::int64_t offset, std::size_t length) const {
 
 void RecordLock::Release() noexcept {
   if (fd_ < 0) return;
-  struct flock request {};
-  request.l_type = F_UNLCK;
-  request.l_whence = SEEK_SET;
-  request.l_start = static_cast<off_t>(offset_);
-  request.l_len = static_cast<off_t>(length_);
+  struct flock request = Request(F_UNLCK, offset_, length_);
   TryLock(fd_, request);
   fd_ = -1;
 }
